@@ -212,36 +212,38 @@ int64_t FILEAGE(const std::string& path) {
   return static_cast<int64_t>(st.st_mtime);
 }
 
-int32_t FILEGETATTR(const std::string& path) {
-  std::string os_path = OSPATH(path);
+std::optional<FileFacts> file_facts(const std::string& os_path) {
   struct stat st {};
   struct stat link {};
-  if (os::sys().lstat(os_path.c_str(), &link) != 0) return -1;
+  if (os::sys().lstat(os_path.c_str(), &link) != 0) return std::nullopt;
   const bool is_link = S_ISLNK(link.st_mode);
-  if (!is_link) {
-    st = link;
-  } else if (os::sys().stat(os_path.c_str(), &st) != 0) {
-    st = link;  // a dangling link still has attributes of its own
-  }
-  int32_t attr = 0;
+  if (!is_link || os::sys().stat(os_path.c_str(), &st) != 0) st = link;
+  FileFacts facts;
   if (S_ISDIR(st.st_mode)) {
-    attr |= faDirectory;
+    facts.attr |= faDirectory;
   } else if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) {
-    attr |= faArchive;
+    facts.attr |= faArchive;
   } else {
-    attr |= faSysFile;
+    facts.attr |= faSysFile;  // devices, pipes, sockets
   }
-  if (is_link) attr |= faSymLink;
+  if (is_link) facts.attr |= faSymLink;
   std::string base = os_path;
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   const size_t slash = base.find_last_of('/');
   if (slash != std::string::npos) base.erase(0, slash + 1);
-  if (base.size() > 1 && base[0] == '.' && base != "..") attr |= faHidden;
+  if (base.size() > 1 && base[0] == '.' && base != "..") facts.attr |= faHidden;
   // Read-only: no write bit at all (so it holds for root too), or not writable by us.
   if ((st.st_mode & 0222) == 0 || os::sys().access(os_path.c_str(), W_OK) != 0) {
-    attr |= faReadOnly;
+    facts.attr |= faReadOnly;
   }
-  return attr;
+  facts.size = S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size);
+  facts.mtime = static_cast<int64_t>(st.st_mtime);
+  return facts;
+}
+
+int32_t FILEGETATTR(const std::string& path) {
+  auto facts = file_facts(OSPATH(path));
+  return facts ? facts->attr : -1;
 }
 
 int32_t FILESETDATE(const std::string& path, int64_t unix_time) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zrn {
@@ -39,6 +40,15 @@ constexpr uint16_t fmShareExclusive = 0x0010;
 constexpr uint16_t fmShareDenyWrite = 0x0020;
 constexpr uint16_t fmShareDenyNone = 0x0040;
 constexpr uint16_t fmCreate = 0xFF00;
+
+// What a search or FILEGETATTR reports of an OS path (not translated): attributes, size,
+// modification time. Links are followed; a dangling link reports on itself.
+struct FileFacts {
+  int32_t attr = 0;
+  int64_t size = 0;
+  int64_t mtime = 0;
+};
+std::optional<FileFacts> file_facts(const std::string& os_path);
 
 bool FILEEXISTS(const std::string& path);
 bool DIRECTORYEXISTS(const std::string& path);
