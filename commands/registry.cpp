@@ -1,0 +1,23 @@
+// Fills the interpreter's opcode and function-code arrays from every group's table, explicitly
+// and in this order (no static-constructor registration: its order is not defined). A group
+// listed later replaces an earlier group's handler for the same code.
+#include "commands/registry.h"
+
+#include "engine/interp/handler_table.h"
+
+namespace zrn {
+
+// Declarations of the groups' tables, one line each (the group's own file defines it).
+// const HandlerGroup& files_group();
+
+void register_builtin_handlers() {
+  clear_handlers();
+  const HandlerGroup* groups[] = {
+      &engine_flow_group(),
+      &engine_inline_functions_group(),
+      // &files_group(),
+  };
+  for (const HandlerGroup* group : groups) install_group(*group);
+}
+
+}  // namespace zrn

@@ -1,0 +1,54 @@
+// The dialog list, the dialog module's globals and the "no dialogs" services.
+#include "engine/dialog_services.h"
+
+namespace zrn {
+
+std::vector<std::unique_ptr<ScriptDialog>> DIALOG;
+int32_t ACTIVEDLG = -1;
+bool DLGSHOWING = false;
+
+int32_t DLGSCALE = 0;
+uint64_t H_WND = 0;
+std::string MOUSEBUTTON;
+int32_t MOUSEX = 0, MOUSEY = 0;
+std::string CLICKNAME, CLICKURL;
+std::array<bool, 3> MOUSEBTN = {};
+std::string DDEMAC;
+bool SORTREV = false;
+std::vector<std::string> GDROPPEDFILES;
+std::array<int32_t, 4> MSGID = {};
+std::array<std::string, 4> MSGEVENT;
+std::array<bool, 4> MSGHANDLED = {};
+void* MOUSEINCONTROL = nullptr;
+bool THEMESACTIVE = false;
+
+namespace {
+DialogServices g_no_dialogs;
+DialogServices* g_services = &g_no_dialogs;
+}  // namespace
+
+DialogServices& dialog_services() { return *g_services; }
+
+void set_dialog_services(DialogServices* services) {
+  g_services = services ? services : &g_no_dialogs;
+}
+
+ScriptDialog* active_dialog() {
+  if (!DLGSHOWING || ACTIVEDLG < 0 || ACTIVEDLG >= static_cast<int32_t>(DIALOG.size()))
+    return nullptr;
+  return DIALOG[ACTIVEDLG].get();
+}
+
+void free_all_dialogs() {
+  // Last first; an element's destruction may still talk to its extension, which is why this
+  // runs before the extensions are unloaded.
+  while (!DIALOG.empty()) {
+    std::unique_ptr<ScriptDialog> d = std::move(DIALOG.back());
+    DIALOG.pop_back();
+    if (d) d->close();
+  }
+  DLGSHOWING = false;
+  ACTIVEDLG = -1;
+}
+
+}  // namespace zrn

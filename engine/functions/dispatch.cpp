@@ -1,0 +1,184 @@
+// EVALFUNCTION and the argument scanners. Built-in calls dispatch on their code byte through the
+// function array; user functions run their label in a new frame; extension functions go to the
+// extension host. Pure functions skip the message pump.
+#include <array>
+
+#include "engine/functions/args.h"
+#include "engine/interp/handler_table.h"
+#include "engine/params/scanner.h"
+#include "engine/dialog_services.h"
+#include "support/text_helpers.h"
+
+namespace zrn {
+
+namespace {
+
+constexpr std::array<bool, 256> make_set(std::initializer_list<int> codes) {
+  std::array<bool, 256> set{};
+  for (int c : codes) set[static_cast<size_t>(c)] = true;
+  return set;
+}
+
+// ABS ADJUST ASC BOTH CHR COUNT CR DATETIME DIFF DIV EQUAL ERROR ESC EXT FABS FADD FATN FCOS FDIV
+// FEXP FILL FINT FLN FMUL FORMAT FRAC FROUND FSEP FSIN FSQT FSUB GREATER HEX INDEX ITEM ITEMS LEN
+// LESS LF LOWER MATCH MAX MIN MOD NAME NEXT NOT NULL NUMERIC OK PATH POS PRED PROD SHIFT STRDEL
+// STRINS STRREP STRSLICE SUBSTR SUCC SUM TAB TEXT TRIM UNEQUAL UPPER URLDECODE URLENCODE VAL ZERO
+constexpr std::array<bool, 256> kPure = make_set(
+    {48,  50,  52,  56,  57,  62,  63,  66,  69,  71,  76,  77,  78,  81,  82,  83,  84,  85,
+     86,  87,  91,  92,  93,  94,  97,  98,  99,  100, 101, 102, 103, 104, 105, 107, 110, 111,
+     113, 114, 115, 117, 118, 119, 121, 122, 127, 129, 130, 131, 132, 133, 134, 136, 137, 138,
+     149, 151, 152, 153, 154, 155, 156, 157, 159, 160, 162, 163, 164, 165, 166, 167, 179});
+
+// COLORDLG DLGPOS FILEDLG FONTDLG need a dialog on screen before their handler runs.
+constexpr std::array<bool, 256> kNeedsDialog = make_set({61, 72, 89, 96});
+
+void call_user_function(Level& lv, int32_t label_line, std::string& result) {
+  if (LLEVEL >= kMaxLevels) {
+    ERRNO = 10;
+    return;
+  }
+  auto frame = std::make_unique<TLocVars>();
+  std::string& t = lv.text;
+  size_t n = 0;
+  bool too_many = false;
+  while (lv.pos < t.size() && t[lv.pos] != ')') {
+    std::string arg = GETARG(lv);
+    if (n < static_cast<size_t>(kFrameSize)) {
+      frame->v[n] = std::move(arg);
+    } else {
+      too_many = true;  // a frame holds 35 variables; nothing is stored beyond it
+    }
+    ++n;
+    if (lv.pos >= t.size() || t[lv.pos] != ',') break;
+  }
+  if (too_many) {
+    ERRNO = 41;
+    return;
+  }
+  ++LLEVEL;
+  LOC_VAR[LLEVEL] = std::move(frame);
+  int32_t line = label_line;
+  try {
+    result = EXECUTESCRIPT(*lv.script, line);
+  } catch (...) {
+    LOC_VAR[LLEVEL].reset();
+    --LLEVEL;
+    TERM = false;
+    throw;
+  }
+  LOC_VAR[LLEVEL].reset();
+  --LLEVEL;
+  TERM = false;
+}
+
+}  // namespace
+
+void EVALFUNCTION(Level& lv) {
+  std::string& t = lv.text;
+  const size_t s = lv.pos;
+  size_t p = s + 1;
+  do {
+    ++p;
+  } while (p + 1 < t.size() && t[p] != '(');
+  if (p + 1 >= t.size()) {
+    ERRNO = 8;  // no "(" before the end of the line: the line stays as it is
+    lv.pos = t.size() - 1;
+    return;
+  }
+  lv.pos = p;
+  std::string result;
+  if (t[s + 1] == '_') {
+    if (p - s - 1 < 2) {
+      ERRNO = 7;
+    } else {
+      const uint8_t code = static_cast<uint8_t>(t[s + 2]);
+      FunctionHandler h = function_handler(code);
+      if (!kPure[code]) PUMPMESSAGES();
+      if (!h) {
+        ERRNO = 7;
+      } else if (kNeedsDialog[code] && !DLGSHOWING) {
+        ERRNO = 22;
+      } else {
+        h(lv, result);
+      }
+    }
+  } else {
+    const int32_t i = FINDLABEL(std::string_view(t).substr(s + 1, p - s - 1));
+    if (i == kNoLabel) {
+      ERRNO = 7;
+    } else if (i < 0) {
+      PUMPMESSAGES();
+      if (ExtensionFunctionCall call = extension_function_call()) {
+        call(lv, ~i, result);
+      } else {
+        ERRNO = 7;
+      }
+    } else {
+      call_user_function(lv, i, result);
+    }
+  }
+  // Replace the call up to where its reading stopped (the ")", or the comma after the last
+  // argument a handler read).
+  size_t end = lv.pos < t.size() ? lv.pos : t.size() - 1;
+  if (end < s) end = s;
+  t.replace(s, end - s + 1, result);
+  lv.pos = s + result.size() - 1;  // wraps for an empty result at 0; the scanner steps on
+}
+
+std::string GETARG(Level& lv) {
+  std::string& t = lv.text;
+  if (lv.pos + 1 < t.size() && t[lv.pos] != ')') ++lv.pos;
+  while (lv.pos + 1 < t.size() && t[lv.pos] == ' ') ++lv.pos;
+  const size_t start = lv.pos;
+  while (lv.pos + 1 < t.size()) {
+    const char c = t[lv.pos];
+    if (c == '"') {
+      t.erase(lv.pos, 1);
+      const size_t q = t.find('"', lv.pos);
+      if (q == std::string::npos) {
+        lv.pos = t.size();
+        break;
+      }
+      t.erase(q, 1);
+      lv.pos = q;
+      continue;
+    }
+    if (c == '%') {
+      EXPANDVAR(lv);
+    } else if (c == '@') {
+      EVALFUNCTION(lv);
+    } else if (c == ',' || c == ')') {
+      break;
+    }
+    ++lv.pos;
+  }
+  const size_t end = lv.pos < t.size() ? lv.pos : t.size();
+  std::string arg = start < end ? t.substr(start, end - start) : std::string();
+  if (lv.pos >= t.size() || (t[lv.pos] != ',' && t[lv.pos] != ')')) ERRNO = 24;
+  return arg;
+}
+
+std::string GETARGUC(Level& lv) { return upper_ascii(GETARG(lv)); }
+
+std::string GETARGDEF(Level& lv, std::string_view def) {
+  std::string s = GETARG(lv);
+  if (s.empty()) s.assign(def);
+  return s;
+}
+
+int64_t GETINTARG(Level& lv) {
+  const int64_t v = VALSTR(GETARG(lv));
+  OK = !INVALIDVALUE;
+  return v;
+}
+
+void APPENDITEM(std::string& result, std::string_view item) {
+  if (result.empty()) {
+    result.assign(item);
+  } else {
+    result += FIELDSEP;
+    result.append(item);
+  }
+}
+
+}  // namespace zrn

@@ -1,0 +1,188 @@
+// EXECUTESCRIPT: one level of the interpreter. Each pass copies the current line into the
+// level's scan buffer (capacity is reused, so no allocation per line), pumps the user interface
+// when due, executes the line by its form, writes the trace record, applies the error trap and
+// advances. Exceptions escaping a line become error 33 with their class name.
+#include <new>
+#include <typeinfo>
+
+#include "engine/interp/handler_table.h"
+#include "engine/interp/level.h"
+#include "engine/interp/trace.h"
+#include "engine/params/scanner.h"
+
+namespace zrn {
+
+namespace {
+
+// ELSE ELSIF END EXIT GOSUB GOTO IF LIST PARSE REPEAT SHIFT UNTIL WEND WHILE pump at most every
+// 2 ms; every other command lets the interface breathe first.
+constexpr std::array<bool, 256> make_light() {
+  std::array<bool, 256> set{};
+  for (char c : std::string_view("89:<BCGLOT[ade")) set[static_cast<unsigned char>(c)] = true;
+  return set;
+}
+constexpr std::array<bool, 256> kLight = make_light();
+
+void call_user_command(Level& lv, int32_t label_line) {
+  if (LLEVEL >= kMaxLevels) {
+    ERRNO = 10;
+    return;
+  }
+  auto frame = std::make_unique<TLocVars>();
+  // Parameters are evaluated in the caller's frame; beyond nine the line is left unread.
+  for (int n = 0; n < 9 && lv.pos < lv.text.size(); ++n) frame->v[n] = GETPARAM(lv);
+  ++LLEVEL;
+  LOC_VAR[LLEVEL] = std::move(frame);
+  int32_t line = label_line;
+  struct Pop {
+    ~Pop() {
+      LOC_VAR[LLEVEL].reset();
+      --LLEVEL;
+      TERM = false;
+    }
+  } pop;
+  EXECUTESCRIPT(*lv.script, line);
+}
+
+void execute_line(Level& lv) {
+  std::string& t = lv.text;
+  if (t.empty() || t[0] == ':' || t[0] == '\r') return;
+  size_t word_end = t.find(' ');
+  if (word_end == std::string::npos) word_end = t.size();
+  if (word_end == 0) return;  // a line starting with a blank has no first word: nothing to do
+  lv.pos = word_end;
+  const char first = t[0];
+  if (first == '%') {
+    bool equals = false;
+    while (lv.pos < t.size() && (t[lv.pos] == ' ' || t[lv.pos] == '=')) {
+      if (t[lv.pos] == '=') equals = true;
+      ++lv.pos;
+    }
+    if (!equals) {
+      ERRNO = 6;
+      return;
+    }
+    // Only the first three bytes of the name select the variable; keep them before the value's
+    // scan edits the line.
+    const std::string name = t.substr(0, word_end < 3 ? word_end : 3);
+    const std::string value = GETPARAM(lv);
+    ASSIGNVAR(name, value);
+    return;
+  }
+  if (first == '_') {
+    CommandHandler h = word_end >= 2 ? command_handler(t[1]) : nullptr;
+    if (h) {
+      h(lv);
+    } else {
+      ERRNO = 1;
+    }
+    return;
+  }
+  const int32_t i = FINDLABEL(std::string_view(t).substr(0, word_end));
+  if (i == kNoLabel) {
+    ERRNO = 1;
+  } else if (i < 0) {
+    PUMPMESSAGES();
+    if (ExtensionCommandCall call = extension_command_call()) {
+      call(lv, ~i);
+    } else {
+      ERRNO = 1;
+    }
+  } else {
+    call_user_command(lv, i);
+  }
+}
+
+std::string exception_class_name() {
+  try {
+    throw;
+  } catch (const ZrnError& e) {
+    return e.class_name();
+  } catch (const std::bad_alloc&) {
+    return "EOutOfMemory";
+  } catch (const std::exception&) {
+    return "Exception";
+  } catch (...) {
+    return "Exception";
+  }
+}
+
+}  // namespace
+
+std::string EXECUTESCRIPT(const TScript& script, int32_t& line) {
+  Level lv;
+  lv.script = &script;
+  lv.line = line;
+  OK = true;
+  const int32_t count = static_cast<int32_t>(script.size());
+  if (lv.line < 0 || lv.line >= count) {
+    TERM = true;
+    return {};
+  }
+  while (true) {
+    bool raised = false;
+    try {
+      const std::string& src = script[static_cast<size_t>(lv.line)];
+      lv.text.assign(src);
+      lv.pos = 0;
+      if (src.size() >= 2 && src[0] == '_') {
+        if (kLight[static_cast<unsigned char>(src[1])]) PUMPIFDUE(); else PUMPMESSAGES();
+      } else {
+        PUMPIFDUE();
+      }
+      if (TRACE) {
+        TRLN = lv.line + 1;
+        TRACELINE = src;
+        TRACERES.clear();
+      }
+      execute_line(lv);
+      if (TRACE) write_trace_record(lv.trap_label);
+      if (ERRNO > 0 && !lv.trap_label.empty()) {
+        TERRNO = ERRNO;
+        ERRNO = 0;
+        TERRLINE = lv.line;
+        const int32_t target = FINDLABEL(lv.trap_label);
+        if (target >= 0 && target < kNoLabel) {
+          lv.line = target;
+        } else {
+          ERRNO = TERRNO;
+        }
+      }
+    } catch (...) {
+      raised = true;
+      const std::string cls = exception_class_name();
+      ERRNO = 33;
+      ERRSTR = cls;
+      if (TRACE) write_exception_record(cls, lv.trap_label);
+      if (!lv.trap_label.empty()) {
+        TERRNO = 33;
+        ERRNO = 0;
+        TERRLINE = lv.line;
+        const int32_t target = FINDLABEL(lv.trap_label);
+        if (target >= 0 && target < kNoLabel) {
+          lv.line = target;  // the label line runs next, as a no-op
+        } else {
+          ERRNO = TERRNO;
+          ERRSTR = cls;
+          TERM = true;
+        }
+      } else {
+        TERM = true;
+      }
+    }
+    if (ERRNO == 0) {
+      ERRLINE = 0;
+    } else if (ERRLINE == 0) {
+      ERRLINE = lv.line + 1;
+    }
+    if (!raised) {
+      ++lv.line;
+      TERM = TERM || lv.line >= count || ERRNO > 0 || RESET;
+    }
+    if (TERM) break;
+  }
+  line = lv.line;
+  return std::move(lv.result);
+}
+
+}  // namespace zrn

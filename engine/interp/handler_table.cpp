@@ -1,0 +1,50 @@
+// The dispatch arrays and the run-step hook lists filled by install_group.
+#include "engine/interp/handler_table.h"
+
+#include <array>
+#include <vector>
+
+namespace zrn {
+
+namespace {
+
+std::array<CommandHandler, 256> g_commands{};
+std::array<FunctionHandler, 256> g_functions{};
+std::array<std::vector<void (*)()>, static_cast<size_t>(RunStep::kCount)> g_hooks;
+ExtensionCommandCall g_ext_command = nullptr;
+ExtensionFunctionCall g_ext_function = nullptr;
+
+}  // namespace
+
+void install_group(const HandlerGroup& group) {
+  for (const CommandEntry& e : group.commands)
+    g_commands[static_cast<unsigned char>(e.opcode)] = e.handler;
+  for (const FunctionEntry& e : group.functions) g_functions[e.code] = e.handler;
+  for (const RunHookEntry& e : group.hooks)
+    g_hooks[static_cast<size_t>(e.step)].push_back(e.hook);
+}
+
+void clear_handlers() {
+  g_commands.fill(nullptr);
+  g_functions.fill(nullptr);
+  for (auto& list : g_hooks) list.clear();
+}
+
+CommandHandler command_handler(char opcode) {
+  return g_commands[static_cast<unsigned char>(opcode)];
+}
+
+FunctionHandler function_handler(uint8_t code) { return g_functions[code]; }
+
+void run_hooks(RunStep step) {
+  for (void (*hook)() : g_hooks[static_cast<size_t>(step)]) hook();
+}
+
+void set_extension_calls(ExtensionCommandCall command, ExtensionFunctionCall function) {
+  g_ext_command = command;
+  g_ext_function = function;
+}
+ExtensionCommandCall extension_command_call() { return g_ext_command; }
+ExtensionFunctionCall extension_function_call() { return g_ext_function; }
+
+}  // namespace zrn

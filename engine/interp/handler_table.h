@@ -1,0 +1,97 @@
+// The opcode and function-code arrays the interpreter dispatches through, and the tables that
+// fill them. Each group of commands/@functions ends its file with a HandlerGroup; the one list of
+// groups is commands/registry.cpp (register_builtin_handlers), called once at start-up.
+//
+// Adding a group:
+//   1. write the handlers file-local (static or in an anonymous namespace), one per command or
+//      @function, shapes CommandHandler / FunctionHandler (engine/interp/level.h);
+//   2. end the file with
+//        constexpr CommandEntry kCommands[] = {{'?', cmd_file}, ...};      // opcode characters
+//        constexpr FunctionEntry kFunctions[] = {{88, fn_file}, ...};      // function codes
+//        constexpr RunHookEntry kHooks[] = {{RunStep::kEndFiles, close_all_files}};  // optional
+//        const HandlerGroup& files_group() {
+//          static const HandlerGroup g{"files", kCommands, kFunctions, kHooks};
+//          return g;
+//        }
+//   3. add its declaration and its entry to commands/registry.cpp.
+// A later group may replace an earlier one's handler for the same code (a minimal stand-in is
+// replaced by the real group simply by listing the real group later).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "engine/interp/level.h"
+
+namespace zrn {
+
+struct CommandEntry {
+  char opcode;  // "0" + command index (BEEP "0" ... ANDROID "o")
+  CommandHandler handler;
+};
+
+struct FunctionEntry {
+  uint8_t code;  // 48 + function index (ABS 48 ... RESEAL 196)
+  FunctionHandler handler;
+};
+
+// Points of the run's set-up and tear-down where a group's module state is reset or freed.
+// STARTRUN runs the start steps in this order, ENDRUN the end steps in this order.
+enum class RunStep : uint8_t {
+  kStartDefaults,   // run defaults of a module (after the engine's own defaults)
+  kStartSlots,      // empty a module's slot table
+  kStartEvents,     // event queue and cross-thread queue
+  kEndHelp,         // close the help viewer
+  kEndSettings,     // save and free the XML settings file
+  kEndDialogs,      // close and free every dialog (before extensions)
+  kEndTimers,
+  kEndFiles,
+  kEndDocuments,    // XML, then JSON documents, then ZIP slots
+  kEndAi,
+  kEndLists,        // the 32 string lists
+  kEndEvents,       // event queue, AI worker
+  kEndLibraries,    // LOADLIB libraries, then extensions
+  kCount
+};
+
+struct RunHookEntry {
+  RunStep step;
+  void (*hook)();
+};
+
+struct HandlerGroup {
+  std::string_view name;
+  std::span<const CommandEntry> commands;
+  std::span<const FunctionEntry> functions;
+  std::span<const RunHookEntry> hooks = {};
+};
+
+// Copies a group's entries into the dispatch arrays and its hooks into the run steps.
+void install_group(const HandlerGroup& group);
+// Empties the arrays and hooks (tests that install their own groups).
+void clear_handlers();
+
+CommandHandler command_handler(char opcode);
+FunctionHandler function_handler(uint8_t code);
+// Runs every hook registered for `step`, in registration order.
+void run_hooks(RunStep step);
+
+// The engine's own groups (control flow and small commands, PARSE, inline functions).
+const HandlerGroup& engine_flow_group();
+const HandlerGroup& engine_inline_functions_group();
+
+}  // namespace zrn
+
+namespace zrn {
+
+// Calls into loaded extensions for names that the label index maps to an extension (negative
+// FINDLABEL results); installed by the extension host. The command call reads the line's
+// parameters itself, the function call its arguments (lv.pos on the call's "(").
+using ExtensionCommandCall = void (*)(Level& lv, int32_t extension_index);
+using ExtensionFunctionCall = void (*)(Level& lv, int32_t extension_index, std::string& result);
+void set_extension_calls(ExtensionCommandCall command, ExtensionFunctionCall function);
+ExtensionCommandCall extension_command_call();
+ExtensionFunctionCall extension_function_call();
+
+}  // namespace zrn

@@ -1,0 +1,225 @@
+// Parameter scanners, variable reads and writes, integer conversions and the packed keyword
+// look-up. Positions are 0-based here; every edit of the line keeps lv.pos on the last character
+// of inserted text so that it is not scanned again.
+#include "engine/params/scanner.h"
+
+#include "engine/dialog_services.h"
+#include "engine/functions/args.h"
+#include "support/text_helpers.h"
+
+namespace zrn {
+
+ConversionError::ConversionError(std::string_view text)
+    : ZrnError("EConvertError", "\"" + std::string(text) + "\" is not a valid integer value") {}
+
+void set_error(int32_t n, std::string_view text) {
+  ERRNO = n;
+  ERRSTR.assign(text);
+}
+
+std::string upper_ascii(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+std::string trim_text(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
+  return std::string(text.substr(b, e - b));
+}
+
+// ---- scanners ---------------------------------------------------------------------------------
+
+std::string GETPARAM(Level& lv) {
+  std::string& t = lv.text;
+  if (lv.pos >= t.size()) return {};
+  while (lv.pos + 1 < t.size() && t[lv.pos] == ' ') ++lv.pos;
+  const size_t start = lv.pos;
+  bool comma = false;
+  while (lv.pos < t.size()) {
+    const char c = t[lv.pos];
+    if (c == '"') {
+      // The quoted run stays in the line without its quotes and is not examined.
+      t.erase(lv.pos, 1);
+      const size_t q = t.find('"', lv.pos);
+      if (q == std::string::npos) {
+        lv.pos = t.size();
+        break;
+      }
+      t.erase(q, 1);
+      lv.pos = q;
+      continue;
+    }
+    if (c == '%') {
+      EXPANDVAR(lv);
+    } else if (c == ',') {
+      comma = true;
+      break;
+    } else if (c == '@') {
+      EVALFUNCTION(lv);
+    }
+    ++lv.pos;  // wraps from "one before position 0" to 0 for an empty value at the start
+  }
+  const size_t end = lv.pos < t.size() ? lv.pos : t.size();
+  std::string result = start < end ? t.substr(start, end - start) : std::string();
+  if (comma) ++lv.pos;
+  return result;
+}
+
+std::string GETREQPARAM(Level& lv) {
+  std::string s = GETPARAM(lv);
+  if (s.empty()) ERRNO = 2;
+  return s;
+}
+
+std::string GETREQPARAMUC(Level& lv) { return upper_ascii(GETREQPARAM(lv)); }
+std::string GETPARAMUC(Level& lv) { return upper_ascii(GETPARAM(lv)); }
+
+std::string GETPARAMDEF(Level& lv, std::string_view def) {
+  std::string s = GETPARAM(lv);
+  if (s.empty()) s.assign(def);
+  return s;
+}
+
+std::string GETPARAMUCDEF(Level& lv, std::string_view def) {
+  std::string s = GETPARAMUC(lv);
+  if (s.empty()) s.assign(def);
+  return s;
+}
+
+// ---- variables --------------------------------------------------------------------------------
+
+void EXPANDVAR(Level& lv) {
+  std::string& t = lv.text;
+  const size_t p = lv.pos;
+  if (p + 1 >= t.size()) return;  // a "%" at the end is plain text
+  unsigned char c = static_cast<unsigned char>(t[p + 1]);
+  if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+  const std::string* value = nullptr;
+  size_t ref_len = 2;
+  long global = -1;
+  if (c == '0') {
+    value = &SCRIPTFILE;
+  } else if (c >= '1' && c <= '9') {
+    value = &current_frame().v[c - '1'];
+  } else if (c >= 'A' && c <= 'Z') {
+    value = &current_frame().v[9 + (c - 'A')];
+  } else if (c >= 0x80 && c <= 0xBF) {
+    global = c - 0x80;
+  } else if (c >= 0xC0 && c <= 0xFE) {
+    if (p + 2 >= t.size()) {
+      // A two-byte code cut off by the end of the line names no variable: never read past it.
+      global = -2;
+    } else {
+      ref_len = 3;
+      global = 64L * c + static_cast<unsigned char>(t[p + 2]) - 12352;
+    }
+  } else {
+    return;  // no variable: the "%" stays as plain text
+  }
+  if (!value) {
+    if (global >= 0 && global < MAXVARS) {
+      value = &GLOB_VAR[static_cast<size_t>(global)];
+    } else {
+      ERRNO = 5;
+    }
+  }
+  if (value && !value->empty()) {
+    t.replace(p, ref_len, *value);
+    lv.pos = p + value->size() - 1;
+  } else {
+    t.erase(p, ref_len);
+    lv.pos = p - 1;  // unsigned wrap at 0 is undone by the scanner's next step
+  }
+}
+
+void ASSIGNVAR(std::string_view name, const std::string& value) {
+  if (!name.empty() && name[0] == '%') {
+    long n = 0;
+    if (name.size() >= 2) {
+      const long b = static_cast<long>(static_cast<unsigned char>(name[1])) - 48;
+      n = b >= 80 ? b - 44 : (b > 16 ? b - 7 : b);
+      if (n >= 100) {
+        n = name.size() >= 3 ? static_cast<unsigned char>(name[2]) + 64 * n - 6428 : 0;
+      }
+    }
+    if (n > 0 && n < static_cast<long>(MAXVARS) + 36) {
+      if (n > 35) {
+        GLOB_VAR[static_cast<size_t>(n - 36)] = value;
+      } else {
+        current_frame().v[static_cast<size_t>(n - 1)] = value;
+      }
+      if (TRACE) TRACERES = "Result: \"" + value + "\"";
+    } else {
+      ERRNO = 5;
+    }
+    return;
+  }
+  if (ScriptDialog* d = active_dialog()) {
+    if (!d->SETCONTROLTEXT(name, value)) ERRNO = 5;
+  }
+}
+
+// ---- integer conversions ------------------------------------------------------------------------
+
+namespace {
+
+bool starts_hex(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) <= 32) ++i;
+  text.remove_prefix(i);
+  return text.starts_with('$') || text.starts_with("0x") || text.starts_with("0X");
+}
+
+}  // namespace
+
+int32_t TEXTTOINTDEF(std::string_view text, int32_t def) {
+  if (ZRNFOREIGNINT(text)) return def;
+  const int64_t v = VALSTR(text);
+  if (INVALIDVALUE) return def;
+  if (text.empty()) return def;  // the platform converter refuses the empty text
+  if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
+  if (v >= 0 && v <= 4294967295LL && starts_hex(text))
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+  return def;
+}
+
+int64_t TEXTTOINT64(std::string_view text) {
+  if (ZRNFOREIGNINT(text) || text.empty()) throw ConversionError(text);
+  const int64_t v = VALSTR(text);
+  if (INVALIDVALUE) throw ConversionError(text);
+  return v;
+}
+
+int32_t TEXTTOINT(std::string_view text) {
+  const int32_t r = TEXTTOINTDEF(text, INT32_MIN);
+  if (r == INT32_MIN && TEXTTOINTDEF(text, 0) == 0) throw ConversionError(text);
+  return r;
+}
+
+int32_t PRIORITYCLASS(std::string_view) { return 0; }
+
+// ---- packed keywords ------------------------------------------------------------------------------
+
+int keyword_pos(std::string_view packed, std::string_view word) {
+  if (word.empty()) return 0;
+  const size_t at = packed.find(word);
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+int keyword_index(std::string_view packed, std::initializer_list<int> starts,
+                  std::string_view word) {
+  const int p = keyword_pos(packed, word);
+  if (p == 0) return -1;
+  int i = 0;
+  for (int s : starts) {
+    if (s == p) return i;
+    ++i;
+  }
+  return -1;
+}
+
+}  // namespace zrn

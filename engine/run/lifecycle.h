@@ -1,0 +1,27 @@
+// One run of a script: set-up (STARTRUN), the main level, and the tear-down (ENDRUN) in its fixed
+// order. RUNSCRIPT (engine/run/runscript.h) decodes the script and calls these.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/run/run_state.h"
+
+namespace zrn {
+
+// Sets up the run from SCRIPT (labels, defaults, slot tables, globals, first frame; %1-%9 from
+// `args`, the process arguments after the program path, empty ones skipped), then runs the
+// script from line 0. Returns with TERM true.
+void STARTRUN(const std::vector<std::string>& args);
+// Tear-down; safe after a set-up that stopped half-way.
+void ENDRUN();
+// After STARTRUN: shows the run-time error, if any, in a message box (flags 16).
+void report_run_error();
+// The message text report_run_error shows ("" when ERRNO is 0).
+std::string run_error_message();
+
+// Reads one token of a command line from `pos`; returns the position behind it.
+size_t NEXTCMDTOKEN(std::string_view text, size_t pos, std::string& token);
+
+}  // namespace zrn
