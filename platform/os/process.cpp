@@ -138,9 +138,8 @@ std::string find_in_path(const std::string& name) {
   while (pos <= path.size()) {
     size_t colon = path.find(':', pos);
     if (colon == std::string::npos) colon = path.size();
-    std::string dir = path.substr(pos, colon - pos);
+    std::string dir = colon > pos ? path.substr(pos, colon - pos) : std::string(1, '.');
     pos = colon + 1;
-    if (dir.empty()) dir = ".";
     std::string candidate = std::move(dir);
     candidate += '/';
     candidate += name;
