@@ -1,0 +1,267 @@
+// Plain archives through libzip. Extraction checks the names, kinds and methods that libzip
+// itself reports, first for every entry and again right before each write, so a directory
+// that another parser sees differently (a fake end record in a comment) cannot slip a name
+// past the checks. Links are never created; data is bounded by the declared size.
+#include "commands/zip/zip_plain.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "commands/zip/zip_format.h"
+#include "commands/zip/zip_reader.h"
+#include "commands/zip/zip_writer.h"
+
+namespace zrn {
+
+namespace {
+
+constexpr uint64_t kMax32 = 0xFFFFFFFEu;
+constexpr zip_uint64_t kMaxEntries = 65535;
+constexpr zip_uint8_t kOpsysOsx = 19;
+
+std::string open_error(int code) {
+  zip_error_t err;
+  zip_error_init_with_code(&err, code);
+  std::string msg = zip_error_strerror(&err);
+  zip_error_fini(&err);
+  return msg;
+}
+
+class Archive {
+ public:
+  explicit Archive(const std::string& script_path) {
+    int code = 0;
+    m_za = zip_open(zip_os_path(script_path).c_str(), ZIP_RDONLY, &code);
+    if (!m_za) GZIPERROR = open_error(code);
+  }
+  ~Archive() {
+    if (m_za) zip_discard(m_za);
+  }
+  Archive(const Archive&) = delete;
+  Archive& operator=(const Archive&) = delete;
+  zip_t* get() const { return m_za; }
+
+ private:
+  zip_t* m_za = nullptr;
+};
+
+// The checks every entry must pass before anything is written; name is libzip's own.
+bool check_entry(zip_t* za, zip_uint64_t index, const std::string& name, zip_stat_t& st) {
+  if (ZIPUNSAFEPATH(name)) {
+    GZIPERROR = "Entree refusee (chemin hors du dossier de destination) : " + name;
+    return false;
+  }
+  zip_uint8_t opsys = 0;
+  zip_uint32_t attr = 0;
+  if (zip_file_get_external_attributes(za, index, 0, &opsys, &attr) == 0 &&
+      (opsys == ZIP_OPSYS_UNIX || opsys == kOpsysOsx) && (attr >> 28) == 0xA) {
+    GZIPERROR = "Entree refusee (lien symbolique) : " + name;
+    return false;
+  }
+  zip_stat_init(&st);
+  if (zip_stat_index(za, index, 0, &st) != 0) {
+    GZIPERROR = zip_strerror(za);
+    return false;
+  }
+  if (st.size > kMax32 || st.comp_size > kMax32) {
+    GZIPERROR = "Archive ZIP64 non supportee : " + name;
+    return false;
+  }
+  if (st.encryption_method == ZIP_EM_TRAD_PKWARE) {
+    GZIPERROR = "Entree chiffree non supportee (chiffrement ZIP classique) : " + name;
+    return false;
+  }
+  if (st.encryption_method != ZIP_EM_NONE) {
+    GZIPERROR = "Mot de passe ou MAC invalide";
+    return false;
+  }
+  if (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE) {
+    GZIPERROR = "Methode de compression non supportee : " + name;
+    return false;
+  }
+  return true;
+}
+
+bool write_entry(zip_t* za, zip_uint64_t index, const std::string& name, const zip_stat_t& st,
+                 const std::string& prefix) {
+  const std::string target = prefix + name;
+  const std::filesystem::path os(zip_os_path(target));
+  std::error_code ec;
+  if (!name.empty() && name.back() == '/') {
+    std::filesystem::create_directories(os, ec);
+    if (ec) GZIPERROR = "Unable to create directory \"" + target + "\"";
+    return !ec;
+  }
+  if (os.has_parent_path()) {
+    std::filesystem::create_directories(os.parent_path(), ec);
+    if (ec) {
+      GZIPERROR = "Unable to create directory \"" + target + "\"";
+      return false;
+    }
+  }
+  zip_file_t* zf = zip_fopen_index(za, index, 0);
+  if (!zf) {
+    GZIPERROR = zip_strerror(za);
+    return false;
+  }
+  int fd = ::open(os.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    zip_fclose(zf);
+    GZIPERROR = "Unable to create file \"" + target + "\"";
+    return false;
+  }
+  static thread_local char buf[65536];
+  zip_uint64_t total = 0;
+  bool ok = true;
+  for (;;) {
+    zip_int64_t n = zip_fread(zf, buf, sizeof buf);
+    if (n < 0) {
+      zip_error_t* err = zip_file_get_error(zf);
+      GZIPERROR = zip_error_code_zip(err) == ZIP_ER_CRC ? "CRC invalide : " + name
+                                                         : "Donnees compressees invalides : " + name;
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    total += static_cast<zip_uint64_t>(n);
+    if (total > st.size) {
+      GZIPERROR = "Donnees compressees invalides : " + name;
+      ok = false;
+      break;
+    }
+    const char* p = buf;
+    size_t left = static_cast<size_t>(n);
+    while (ok && left > 0) {
+      ssize_t w = ::write(fd, p, left);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        GZIPERROR = "Stream write error: " + target;
+        ok = false;
+        break;
+      }
+      p += w;
+      left -= static_cast<size_t>(w);
+    }
+    if (!ok) break;
+  }
+  if (ok && total != st.size) {
+    GZIPERROR = "Donnees compressees invalides : " + name;
+    ok = false;
+  }
+  zip_fclose(zf);
+  if (::close(fd) != 0 && ok) {
+    GZIPERROR = "Stream write error: " + target;
+    ok = false;
+  }
+  if (!ok) ::unlink(os.c_str());  // never leave a half-written or damaged file behind
+  return ok;
+}
+
+}  // namespace
+
+bool zip_plain_list(const std::string& archive, std::vector<std::string>& names) {
+  Archive a(archive);
+  if (!a.get()) return false;
+  const zip_int64_t n = zip_get_num_entries(a.get(), 0);
+  for (zip_int64_t i = 0; i < n; ++i) {
+    const char* name = zip_get_name(a.get(), static_cast<zip_uint64_t>(i), 0);
+    names.emplace_back(name ? name : "");
+  }
+  return true;
+}
+
+bool zip_plain_extract(const std::string& archive, const std::string& folder,
+                       const std::string& entry) {
+  Archive a(archive);
+  if (!a.get()) return false;
+  zip_t* za = a.get();
+  const zip_int64_t n = zip_get_num_entries(za, 0);
+  std::vector<zip_uint64_t> chosen;
+  if (entry.empty()) {
+    for (zip_int64_t i = 0; i < n; ++i) chosen.push_back(static_cast<zip_uint64_t>(i));
+  } else {
+    for (zip_int64_t i = n - 1; i >= 0; --i) {
+      const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
+      if (name && entry == name) {
+        chosen.push_back(static_cast<zip_uint64_t>(i));
+        break;
+      }
+    }
+    if (chosen.empty()) {
+      GZIPERROR = "Entree introuvable: " + entry;
+      return false;
+    }
+  }
+  zip_stat_t st;
+  for (zip_uint64_t i : chosen) {
+    const char* name = zip_get_name(za, i, 0);
+    if (!name) {
+      GZIPERROR = zip_strerror(za);
+      return false;
+    }
+    if (!check_entry(za, i, name, st)) return false;
+  }
+  std::string prefix = folder;
+  if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\') prefix += '/';
+  for (zip_uint64_t i : chosen) {
+    const std::string name = zip_get_name(za, i, 0);
+    if (!check_entry(za, i, name, st)) return false;
+    if (name.empty()) continue;
+    if (!write_entry(za, i, name, st, prefix)) return false;
+  }
+  return true;
+}
+
+bool zip_write_plain(const TZipHandle& slot, bool& missing) {
+  missing = false;
+  if (slot.entries.size() > kMaxEntries) {
+    GZIPERROR = "Trop d'entrees pour une archive ZIP (65535 au plus)";
+    return false;
+  }
+  std::vector<const TZipEntry*> present;
+  uint64_t total = 22;
+  for (const TZipEntry& en : slot.entries) {
+    struct stat sb {};
+    if (::stat(zip_os_path(en.source).c_str(), &sb) != 0 || S_ISDIR(sb.st_mode)) {
+      missing = true;
+      GZIPERROR = "Fichier introuvable: " + en.source;
+      continue;
+    }
+    // Deflate may grow incompressible data a little; stored entries stay the same size.
+    total += static_cast<uint64_t>(sb.st_size) + 2 * (46 + en.name.size()) + 64;
+    if (static_cast<uint64_t>(sb.st_size) > kMax32 || total > kMax32) {
+      GZIPERROR = "Archive trop volumineuse pour le format ZIP (4 Gio au plus) : " + en.source;
+      return false;
+    }
+    present.push_back(&en);
+  }
+  int code = 0;
+  zip_t* za = zip_open(zip_os_path(slot.archive).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (!za) {
+    GZIPERROR = open_error(code);
+    return false;
+  }
+  for (const TZipEntry* en : present) {
+    zip_source_t* src = zip_source_file(za, zip_os_path(en->source).c_str(), 0, -1);
+    if (!src || zip_file_add(za, en->name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
+      if (src) zip_source_free(src);
+      GZIPERROR = zip_strerror(za);
+      zip_discard(za);
+      return false;
+    }
+  }
+  if (zip_close(za) != 0) {
+    GZIPERROR = zip_strerror(za);
+    zip_discard(za);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zrn
