@@ -8,14 +8,16 @@
 namespace zrn {
 
 // Declarations of the groups' tables, one line each (the group's own file defines it).
-// const HandlerGroup& files_group();
+const HandlerGroup& arith_minimal_compare_group();  // until the arithmetic group replaces it
 
 void register_builtin_handlers() {
   clear_handlers();
   const HandlerGroup* groups[] = {
       &engine_flow_group(),
       &engine_inline_functions_group(),
-      // &files_group(),
+      &engine_parse_group(),
+      &engine_console_group(),
+      &arith_minimal_compare_group(),
   };
   for (const HandlerGroup* group : groups) install_group(*group);
 }

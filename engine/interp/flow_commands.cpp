@@ -150,10 +150,12 @@ void jump(Level& lv, bool gosub) {
   if (i >= 0 && i < kNoLabel) {
     if (gosub) {
       ++lv.gosub_depth;
-      // ">=" so that a trapped error 10 can never be followed by a push past the stack.
+      // ">=" so that a trapped error 10 can never be followed by a push past the stack. The
+      // refused call does not jump either, so the error is reported at the GOSUB line.
       if (lv.gosub_depth >= kMaxGosubDepth) {
         ERRNO = 10;
-        lv.gosub_depth = kMaxGosubDepth;
+        lv.gosub_depth = kMaxGosubDepth - 1;
+        return;
       }
       lv.gosub_stack[lv.gosub_depth] = {lv.line, lv.loop_depth};
     }

@@ -80,6 +80,9 @@ void run_hooks(RunStep step);
 // The engine's own groups (control flow and small commands, PARSE, inline functions).
 const HandlerGroup& engine_flow_group();
 const HandlerGroup& engine_inline_functions_group();
+const HandlerGroup& engine_parse_group();
+// Console-only WRITE/WRITELINE, replaced by the file commands' group when that is listed later.
+const HandlerGroup& engine_console_group();
 
 }  // namespace zrn
 

@@ -45,6 +45,11 @@ std::string COLORDLGMODE = "NORMAL";
 std::string COLORDLGCUSTOM = "AUTO";
 std::array<bool, 16> FONTDLGOPTIONS = {};
 
+char DEFAULTDATESEPARATOR = '-';
+std::string DEFAULTSHORTDATEFORMAT;
+char DEFAULTTIMESEPARATOR = ':';
+char DEFAULTDECIMALSEPARATOR = '.';
+
 bool TRACE = false;
 std::string TRACEFILENAME;
 int32_t TRLN = 0;

@@ -80,6 +80,12 @@ extern std::string COLORDLGMODE;  // "NORMAL"
 extern std::string COLORDLGCUSTOM;// "AUTO"
 extern std::array<bool, 16> FONTDLGOPTIONS;  // the 16 font-dialog flags (FONTDLGEXTENDED is one)
 
+// Copies of the process's format settings at run start (OPTION restores them).
+extern char DEFAULTDATESEPARATOR;
+extern std::string DEFAULTSHORTDATEFORMAT;
+extern char DEFAULTTIMESEPARATOR;
+extern char DEFAULTDECIMALSEPARATOR;
+
 // Trace state (TRACE command).
 extern bool TRACE;
 extern std::string TRACEFILENAME;
