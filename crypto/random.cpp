@@ -3,11 +3,11 @@
 #include "crypto/random.h"
 
 #include <errno.h>
-#include <sys/random.h>
 
 #include <atomic>
 
 #include "crypto/secure.h"
+#include "platform/os/syscalls.h"
 
 namespace zrn {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 bool system_random(void* buffer, size_t size) {
   uint8_t* p = static_cast<uint8_t*>(buffer);
   while (size > 0) {
-    const ssize_t got = getrandom(p, size, 0);
+    const ssize_t got = os::sys().getrandom(p, size, 0);
     if (got < 0) {
       if (errno == EINTR) continue;
       return false;
