@@ -98,9 +98,17 @@ void json_reset_slots() {
 std::string json_normalize_path(const std::string& path) {
   std::string out;
   out.reserve(path.size());
-  for (char c : path) {
-    if (c == '[') out += '.';
-    else if (c != ']') out += c;
+  for (size_t i = 0; i < path.size(); ++i) {
+    const char c = path[i];
+    if (c == '[') {
+      out += '.';
+    } else if (c == ']') {
+      // items[2]name means items.2.name: a "]" with a name right after it still ends a segment.
+      const char next = i + 1 < path.size() ? path[i + 1] : '.';
+      if (next != '.' && next != '[') out += '.';
+    } else {
+      out += c;
+    }
   }
   return out;
 }

@@ -1,6 +1,6 @@
 // The eight JSON document slots and what the JSON command and @JSON do with them: parse,
 // find, set, delete and add by dotted path, value texts, saving. Paths: "[" reads as "." and
-// "]" is dropped, so items[2].name, items.2.name and items[2]name are the same.
+// "]" ends a segment, so items[2].name, items.2.name and items[2]name are the same.
 #pragma once
 
 #include <array>
