@@ -73,18 +73,32 @@ ZRN_AESNI void cbc_decrypt(const u8* rk, u8* chain, const u8* in, u8* out, std::
   load_dec(rk, d);
   __m128i prev = loadu(chain);
   while (blocks >= kBatch) {
-    __m128i c[kBatch], p[kBatch];
-    for (int j = 0; j < kBatch; ++j) {
-      c[j] = loadu(in + 16 * j);
-      p[j] = _mm_xor_si128(c[j], d[0]);
+    __m128i c0 = loadu(in), c1 = loadu(in + 16), c2 = loadu(in + 32), c3 = loadu(in + 48);
+    __m128i c4 = loadu(in + 64), c5 = loadu(in + 80), c6 = loadu(in + 96), c7 = loadu(in + 112);
+    __m128i p0 = _mm_xor_si128(c0, d[0]), p1 = _mm_xor_si128(c1, d[0]), p2 = _mm_xor_si128(c2, d[0]),
+            p3 = _mm_xor_si128(c3, d[0]), p4 = _mm_xor_si128(c4, d[0]), p5 = _mm_xor_si128(c5, d[0]),
+            p6 = _mm_xor_si128(c6, d[0]), p7 = _mm_xor_si128(c7, d[0]);
+    for (int r = 1; r < 14; ++r) {
+      const __m128i k = d[r];
+      p0 = _mm_aesdec_si128(p0, k);
+      p1 = _mm_aesdec_si128(p1, k);
+      p2 = _mm_aesdec_si128(p2, k);
+      p3 = _mm_aesdec_si128(p3, k);
+      p4 = _mm_aesdec_si128(p4, k);
+      p5 = _mm_aesdec_si128(p5, k);
+      p6 = _mm_aesdec_si128(p6, k);
+      p7 = _mm_aesdec_si128(p7, k);
     }
-    for (int r = 1; r < 14; ++r)
-      for (int j = 0; j < kBatch; ++j) p[j] = _mm_aesdec_si128(p[j], d[r]);
-    for (int j = 0; j < kBatch; ++j) {
-      p[j] = _mm_aesdeclast_si128(p[j], d[14]);
-      storeu(out + 16 * j, _mm_xor_si128(p[j], j == 0 ? prev : c[j - 1]));
-    }
-    prev = c[kBatch - 1];
+    const __m128i last = d[14];
+    storeu(out, _mm_xor_si128(_mm_aesdeclast_si128(p0, last), prev));
+    storeu(out + 16, _mm_xor_si128(_mm_aesdeclast_si128(p1, last), c0));
+    storeu(out + 32, _mm_xor_si128(_mm_aesdeclast_si128(p2, last), c1));
+    storeu(out + 48, _mm_xor_si128(_mm_aesdeclast_si128(p3, last), c2));
+    storeu(out + 64, _mm_xor_si128(_mm_aesdeclast_si128(p4, last), c3));
+    storeu(out + 80, _mm_xor_si128(_mm_aesdeclast_si128(p5, last), c4));
+    storeu(out + 96, _mm_xor_si128(_mm_aesdeclast_si128(p6, last), c5));
+    storeu(out + 112, _mm_xor_si128(_mm_aesdeclast_si128(p7, last), c6));
+    prev = c7;
     in += 16 * kBatch;
     out += 16 * kBatch;
     blocks -= kBatch;
@@ -103,16 +117,36 @@ ZRN_AESNI inline __m128i next_counter(u64& lo, u64& hi) {
   return _mm_set_epi64x(static_cast<long long>(hi), static_cast<long long>(lo));
 }
 
-ZRN_AESNI void ctr(const u8* rk, u64& lo, u64& hi, const u8* in, u8* out, std::size_t len) {
+ZRN_AESNI void ctr(const u8* rk, u64& lo_ref, u64& hi_ref, const u8* in, u8* out, std::size_t len) {
   __m128i k[15];
   load_enc(rk, k);
+  u64 lo = lo_ref, hi = hi_ref;  // locals, so the counter stays in registers
   while (len >= 16 * kBatch) {
-    __m128i s[kBatch];
-    for (int j = 0; j < kBatch; ++j) s[j] = _mm_xor_si128(next_counter(lo, hi), k[0]);
-    for (int r = 1; r < 14; ++r)
-      for (int j = 0; j < kBatch; ++j) s[j] = _mm_aesenc_si128(s[j], k[r]);
-    for (int j = 0; j < kBatch; ++j)
-      storeu(out + 16 * j, _mm_xor_si128(_mm_aesenclast_si128(s[j], k[14]), loadu(in + 16 * j)));
+    const __m128i k0 = k[0];
+    __m128i s0 = _mm_xor_si128(next_counter(lo, hi), k0), s1 = _mm_xor_si128(next_counter(lo, hi), k0),
+            s2 = _mm_xor_si128(next_counter(lo, hi), k0), s3 = _mm_xor_si128(next_counter(lo, hi), k0),
+            s4 = _mm_xor_si128(next_counter(lo, hi), k0), s5 = _mm_xor_si128(next_counter(lo, hi), k0),
+            s6 = _mm_xor_si128(next_counter(lo, hi), k0), s7 = _mm_xor_si128(next_counter(lo, hi), k0);
+    for (int r = 1; r < 14; ++r) {
+      const __m128i kr = k[r];
+      s0 = _mm_aesenc_si128(s0, kr);
+      s1 = _mm_aesenc_si128(s1, kr);
+      s2 = _mm_aesenc_si128(s2, kr);
+      s3 = _mm_aesenc_si128(s3, kr);
+      s4 = _mm_aesenc_si128(s4, kr);
+      s5 = _mm_aesenc_si128(s5, kr);
+      s6 = _mm_aesenc_si128(s6, kr);
+      s7 = _mm_aesenc_si128(s7, kr);
+    }
+    const __m128i last = k[14];
+    storeu(out, _mm_xor_si128(_mm_aesenclast_si128(s0, last), loadu(in)));
+    storeu(out + 16, _mm_xor_si128(_mm_aesenclast_si128(s1, last), loadu(in + 16)));
+    storeu(out + 32, _mm_xor_si128(_mm_aesenclast_si128(s2, last), loadu(in + 32)));
+    storeu(out + 48, _mm_xor_si128(_mm_aesenclast_si128(s3, last), loadu(in + 48)));
+    storeu(out + 64, _mm_xor_si128(_mm_aesenclast_si128(s4, last), loadu(in + 64)));
+    storeu(out + 80, _mm_xor_si128(_mm_aesenclast_si128(s5, last), loadu(in + 80)));
+    storeu(out + 96, _mm_xor_si128(_mm_aesenclast_si128(s6, last), loadu(in + 96)));
+    storeu(out + 112, _mm_xor_si128(_mm_aesenclast_si128(s7, last), loadu(in + 112)));
     in += 16 * kBatch;
     out += 16 * kBatch;
     len -= 16 * kBatch;
@@ -127,6 +161,8 @@ ZRN_AESNI void ctr(const u8* rk, u64& lo, u64& hi, const u8* in, u8* out, std::s
     out += n;
     len -= n;
   }
+  lo_ref = lo;
+  hi_ref = hi;
   wipe(k, sizeof k);
 }
 
