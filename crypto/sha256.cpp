@@ -100,29 +100,49 @@ Sha256Compress pick_compress() {
 
 }  // namespace
 
+inline uint32_t big_sigma0(uint32_t x) { return rotr(x, 2) ^ rotr(x, 13) ^ rotr(x, 22); }
+inline uint32_t big_sigma1(uint32_t x) { return rotr(x, 6) ^ rotr(x, 11) ^ rotr(x, 25); }
+inline uint32_t small_sigma0(uint32_t x) { return rotr(x, 7) ^ rotr(x, 18) ^ (x >> 3); }
+inline uint32_t small_sigma1(uint32_t x) { return rotr(x, 17) ^ rotr(x, 19) ^ (x >> 10); }
+
+// One round with the working variables renamed instead of moved; the schedule lives in a
+// ring of 16 words.
+#define ZRN_SHA256_ROUND(a, b, c, d, e, f, g, h, i, x)                                    \
+  do {                                                                                   \
+    if (x) {                                                                             \
+      w[(i) & 15] += small_sigma1(w[((i) - 2) & 15]) + w[((i) - 7) & 15] +               \
+                     small_sigma0(w[((i) - 15) & 15]);                                   \
+    }                                                                                    \
+    const uint32_t t1 = h + big_sigma1(e) + (g ^ (e & (f ^ g))) + kK[i] + w[(i) & 15];   \
+    d += t1;                                                                             \
+    h = t1 + big_sigma0(a) + ((a & b) | (c & (a | b)));                                  \
+  } while (0)
+
 void sha256_compress_portable(uint32_t state[8], const uint8_t* data, size_t count) {
   for (; count > 0; --count, data += 64) {
-    uint32_t w[64];
+    uint32_t w[16];
     for (int i = 0; i < 16; ++i) w[i] = load_be32(data + 4 * i);
-    for (int i = 16; i < 64; ++i) {
-      const uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-      const uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-      w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-    }
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
-    for (int i = 0; i < 64; ++i) {
-      const uint32_t t1 =
-          h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + kK[i] + w[i];
-      const uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-      h = g;
-      g = f;
-      f = e;
-      e = d + t1;
-      d = c;
-      c = b;
-      b = a;
-      a = t1 + t2;
+    for (int i = 0; i < 16; i += 8) {
+      ZRN_SHA256_ROUND(a, b, c, d, e, f, g, h, i + 0, 0);
+      ZRN_SHA256_ROUND(h, a, b, c, d, e, f, g, i + 1, 0);
+      ZRN_SHA256_ROUND(g, h, a, b, c, d, e, f, i + 2, 0);
+      ZRN_SHA256_ROUND(f, g, h, a, b, c, d, e, i + 3, 0);
+      ZRN_SHA256_ROUND(e, f, g, h, a, b, c, d, i + 4, 0);
+      ZRN_SHA256_ROUND(d, e, f, g, h, a, b, c, i + 5, 0);
+      ZRN_SHA256_ROUND(c, d, e, f, g, h, a, b, i + 6, 0);
+      ZRN_SHA256_ROUND(b, c, d, e, f, g, h, a, i + 7, 0);
+    }
+    for (int i = 16; i < 64; i += 8) {
+      ZRN_SHA256_ROUND(a, b, c, d, e, f, g, h, i + 0, 1);
+      ZRN_SHA256_ROUND(h, a, b, c, d, e, f, g, i + 1, 1);
+      ZRN_SHA256_ROUND(g, h, a, b, c, d, e, f, i + 2, 1);
+      ZRN_SHA256_ROUND(f, g, h, a, b, c, d, e, i + 3, 1);
+      ZRN_SHA256_ROUND(e, f, g, h, a, b, c, d, i + 4, 1);
+      ZRN_SHA256_ROUND(d, e, f, g, h, a, b, c, i + 5, 1);
+      ZRN_SHA256_ROUND(c, d, e, f, g, h, a, b, i + 6, 1);
+      ZRN_SHA256_ROUND(b, c, d, e, f, g, h, a, i + 7, 1);
     }
     state[0] += a;
     state[1] += b;
@@ -134,6 +154,8 @@ void sha256_compress_portable(uint32_t state[8], const uint8_t* data, size_t cou
     state[7] += h;
   }
 }
+
+#undef ZRN_SHA256_ROUND
 
 Sha256Compress sha256_compress_accelerated() {
 #ifdef ZRN_SHA256_X86

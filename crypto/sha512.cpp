@@ -34,35 +34,58 @@ constexpr uint64_t kK[80] = {
 inline uint64_t rotr(uint64_t x, int n) { return (x >> n) | (x << (64 - n)); }
 
 inline uint64_t load_be64(const uint8_t* p) {
-  uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
-  return v;
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return __builtin_bswap64(v);
 }
 
+inline uint64_t big_sigma0(uint64_t x) { return rotr(x, 28) ^ rotr(x, 34) ^ rotr(x, 39); }
+inline uint64_t big_sigma1(uint64_t x) { return rotr(x, 14) ^ rotr(x, 18) ^ rotr(x, 41); }
+inline uint64_t small_sigma0(uint64_t x) { return rotr(x, 1) ^ rotr(x, 8) ^ (x >> 7); }
+inline uint64_t small_sigma1(uint64_t x) { return rotr(x, 19) ^ rotr(x, 61) ^ (x >> 6); }
+
+// One round with the working variables renamed instead of moved; the schedule lives in a
+// ring of 16 words.
+#define ZRN_SHA512_ROUND(a, b, c, d, e, f, g, h, i, x)                                    \
+  do {                                                                                   \
+    if (x) {                                                                             \
+      w[(i) & 15] += small_sigma1(w[((i) - 2) & 15]) + w[((i) - 7) & 15] +               \
+                     small_sigma0(w[((i) - 15) & 15]);                                   \
+    }                                                                                    \
+    const uint64_t t1 = h + big_sigma1(e) + (g ^ (e & (f ^ g))) + kK[i] + w[(i) & 15];   \
+    d += t1;                                                                             \
+    h = t1 + big_sigma0(a) + ((a & b) | (c & (a | b)));                                  \
+  } while (0)
+
+#if defined(__x86_64__)
+// The BMI2 rotate (rorx) leaves the flags alone, which shortens the round's dependency chain.
+__attribute__((target_clones("arch=haswell", "default")))
+#endif
 void compress(uint64_t state[8], const uint8_t* data, size_t count) {
   for (; count > 0; --count, data += 128) {
-    uint64_t w[80];
+    uint64_t w[16];
     for (int i = 0; i < 16; ++i) w[i] = load_be64(data + 8 * i);
-    for (int i = 16; i < 80; ++i) {
-      const uint64_t s0 = rotr(w[i - 15], 1) ^ rotr(w[i - 15], 8) ^ (w[i - 15] >> 7);
-      const uint64_t s1 = rotr(w[i - 2], 19) ^ rotr(w[i - 2], 61) ^ (w[i - 2] >> 6);
-      w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-    }
     uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
     uint64_t e = state[4], f = state[5], g = state[6], h = state[7];
-    for (int i = 0; i < 80; ++i) {
-      const uint64_t t1 =
-          h + (rotr(e, 14) ^ rotr(e, 18) ^ rotr(e, 41)) + ((e & f) ^ (~e & g)) + kK[i] + w[i];
-      const uint64_t t2 =
-          (rotr(a, 28) ^ rotr(a, 34) ^ rotr(a, 39)) + ((a & b) ^ (a & c) ^ (b & c));
-      h = g;
-      g = f;
-      f = e;
-      e = d + t1;
-      d = c;
-      c = b;
-      b = a;
-      a = t1 + t2;
+    for (int i = 0; i < 16; i += 8) {
+      ZRN_SHA512_ROUND(a, b, c, d, e, f, g, h, i + 0, 0);
+      ZRN_SHA512_ROUND(h, a, b, c, d, e, f, g, i + 1, 0);
+      ZRN_SHA512_ROUND(g, h, a, b, c, d, e, f, i + 2, 0);
+      ZRN_SHA512_ROUND(f, g, h, a, b, c, d, e, i + 3, 0);
+      ZRN_SHA512_ROUND(e, f, g, h, a, b, c, d, i + 4, 0);
+      ZRN_SHA512_ROUND(d, e, f, g, h, a, b, c, i + 5, 0);
+      ZRN_SHA512_ROUND(c, d, e, f, g, h, a, b, i + 6, 0);
+      ZRN_SHA512_ROUND(b, c, d, e, f, g, h, a, i + 7, 0);
+    }
+    for (int i = 16; i < 80; i += 8) {
+      ZRN_SHA512_ROUND(a, b, c, d, e, f, g, h, i + 0, 1);
+      ZRN_SHA512_ROUND(h, a, b, c, d, e, f, g, i + 1, 1);
+      ZRN_SHA512_ROUND(g, h, a, b, c, d, e, f, i + 2, 1);
+      ZRN_SHA512_ROUND(f, g, h, a, b, c, d, e, i + 3, 1);
+      ZRN_SHA512_ROUND(e, f, g, h, a, b, c, d, i + 4, 1);
+      ZRN_SHA512_ROUND(d, e, f, g, h, a, b, c, i + 5, 1);
+      ZRN_SHA512_ROUND(c, d, e, f, g, h, a, b, i + 6, 1);
+      ZRN_SHA512_ROUND(b, c, d, e, f, g, h, a, i + 7, 1);
     }
     state[0] += a;
     state[1] += b;
@@ -74,6 +97,8 @@ void compress(uint64_t state[8], const uint8_t* data, size_t count) {
     state[7] += h;
   }
 }
+
+#undef ZRN_SHA512_ROUND
 
 }  // namespace
 

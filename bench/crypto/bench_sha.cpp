@@ -1,0 +1,56 @@
+// SHA-256 and SHA-512 throughput on 64 MiB, ours next to OpenSSL EVP in the same run. The
+// portable SHA-256 block function (used without the processor's SHA extensions) runs too.
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <string>
+
+#include "crypto/detail/sha256_compress.h"
+#include "crypto/sha2.h"
+
+namespace {
+
+const std::string& data() {
+  static const std::string big(64u << 20, '\x5a');
+  return big;
+}
+
+void zrn_sha256(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(zrn::SHA256RAW(data()));
+  state.SetBytesProcessed(int64_t(state.iterations() * data().size()));
+}
+
+void zrn_sha256_portable(benchmark::State& state) {
+  uint32_t s[8] = {};
+  const auto* p = reinterpret_cast<const uint8_t*>(data().data());
+  for (auto _ : state) {
+    zrn::detail::sha256_compress_portable(s, p, data().size() / 64);
+    benchmark::DoNotOptimize(s);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * data().size()));
+}
+
+void zrn_sha512(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(zrn::SHA512RAW(data()));
+  state.SetBytesProcessed(int64_t(state.iterations() * data().size()));
+}
+
+void openssl_digest(benchmark::State& state, const EVP_MD* md) {
+  unsigned char out[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  for (auto _ : state) {
+    EVP_Digest(data().data(), data().size(), out, &len, md, nullptr);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * data().size()));
+}
+
+BENCHMARK(zrn_sha256)->Unit(benchmark::kMillisecond);
+BENCHMARK(zrn_sha256_portable)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openssl_digest, sha256, EVP_sha256())->Unit(benchmark::kMillisecond);
+BENCHMARK(zrn_sha512)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openssl_digest, sha512, EVP_sha512())->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
