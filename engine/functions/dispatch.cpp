@@ -94,10 +94,10 @@ void EVALFUNCTION(Level& lv) {
       const uint8_t code = static_cast<uint8_t>(t[s + 2]);
       FunctionHandler h = function_handler(code);
       if (!kPure[code]) PUMPMESSAGES();
-      if (!h) {
-        ERRNO = 7;
-      } else if (kNeedsDialog[code] && !DLGSHOWING) {
+      if (kNeedsDialog[code] && !DLGSHOWING) {
         ERRNO = 22;
+      } else if (!h) {
+        ERRNO = 7;
       } else {
         h(lv, result);
       }

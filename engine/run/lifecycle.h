@@ -2,6 +2,7 @@
 // order. RUNSCRIPT (engine/run/runscript.h) decodes the script and calls these.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ void ENDRUN();
 void report_run_error();
 // The message text report_run_error shows ("" when ERRNO is 0).
 std::string run_error_message();
+
+// Fills the "%3d"/"%s" fields of a run-time text with `values` in order.
+std::string format_rtstring(const std::string& pattern, std::initializer_list<std::string> values);
 
 // Reads one token of a command line from `pos`; returns the position behind it.
 size_t NEXTCMDTOKEN(std::string_view text, size_t pos, std::string& token);
