@@ -126,8 +126,10 @@ std::string JSONPATHHEAD(std::string& path) {
   return seg;
 }
 
-JsonValue* JSONFINDPATH(int64_t n, const std::string& path) {
-  JsonValue* cur = json_slot(n);
+JsonValue* JSONFINDPATH(int64_t n, const std::string& path) { return json_find(json_slot(n), path); }
+
+JsonValue* json_find(JsonValue* root, const std::string& path) {
+  JsonValue* cur = root;
   std::string rest = json_normalize_path(path);
   while (cur && !rest.empty()) {
     const std::string seg = JSONPATHHEAD(rest);

@@ -37,6 +37,8 @@ std::string json_normalize_path(const std::string& path);
 std::string JSONPATHHEAD(std::string& path);
 
 JsonValue* JSONFINDPATH(int64_t n, const std::string& path);
+// The same lookup below any value (nullptr root finds nothing).
+JsonValue* json_find(JsonValue* root, const std::string& path);
 JsonResult JSONSETPATH(int64_t n, const std::string& path, const std::string& value, bool raw);
 JsonResult JSONDELETEPATH(int64_t n, const std::string& path);
 JsonResult JSONADDITEM(int64_t n, const std::string& path, const std::string& value);
