@@ -11,6 +11,9 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "support/find_files.h"
+#include "support/os_path.h"
+
 namespace zrn {
 
 bool INVALIDVALUE = false;
@@ -241,7 +244,22 @@ std::string NEXTITEM(std::string& source, char sep) {
   return item;
 }
 
+bool EXISTS(std::string_view name) {
+  if (name.empty()) return false;
+  TSearchRec rec;
+  const int32_t mask = ZRNFS::faReadOnly | ZRNFS::faHidden | ZRNFS::faSysFile | ZRNFS::faVolumeId |
+                       ZRNFS::faArchive;
+  const bool found = ZRNFS::FINDFIRST(std::string(name), mask, rec) == 0;
+  ZRNFS::FINDCLOSE(rec);
+  return found;
+}
+
 }  // namespace RTUTILS
+
+std::string SHORTNAME(std::string_view name) {
+  std::string n(name);
+  return (ZRNFS::FILEEXISTS(n) || ZRNFS::DIRECTORYEXISTS(n)) ? n : std::string();
+}
 
 void ASSIGNPRN(TTextFile& f) {
   close_text_file(f);

@@ -20,6 +20,8 @@ bool ISURL(std::string_view s);
 std::string EXTRACTEXT(std::string_view name);
 std::string EXTRACTNAME(std::string_view name);
 std::string EXTRACTPATH(std::string_view name);
+// The name unchanged when a file or folder of that name exists, else empty (no short names here).
+std::string SHORTNAME(std::string_view name);
 
 std::string GETENVIRONMENTVAR(std::string_view name);
 std::string EXPANDSTR(std::string_view s);
@@ -28,6 +30,8 @@ uint32_t CRCSTRING(std::string_view s);
 namespace RTUTILS {
 // The next item of source up to sep; source loses the item and the separator.
 std::string NEXTITEM(std::string& source, char sep);
+// True when at least one file (not a folder) matches the name, wildcards allowed.
+bool EXISTS(std::string_view name);
 }  // namespace RTUTILS
 
 // A text-file variable: a bound name and, once opened, its descriptor.

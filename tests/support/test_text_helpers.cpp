@@ -189,3 +189,27 @@ TEST(TextHelpers, PrintFileIsPrivate) {
 }
 
 }  // namespace
+
+namespace {
+
+// EXISTS wants a file (wildcards allowed), SHORTNAME any entry of that name.
+TEST(TextHelpers, ExistsAndShortName) {
+  char tmpl[] = "/tmp/zrn_exists_XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  ASSERT_EQ(::mkdir((dir + "/Folder").c_str(), 0700), 0);
+  int fd = ::open((dir + "/Report.txt").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  EXPECT_TRUE(RTUTILS::EXISTS(dir + "/Report.txt"));
+  EXPECT_TRUE(RTUTILS::EXISTS(dir + "/*.TXT"));
+  EXPECT_FALSE(RTUTILS::EXISTS(dir + "/Folder"));
+  EXPECT_FALSE(RTUTILS::EXISTS(dir + "/*.doc"));
+  EXPECT_FALSE(RTUTILS::EXISTS(""));
+  EXPECT_EQ(SHORTNAME(dir + "/Folder"), dir + "/Folder");
+  EXPECT_EQ(SHORTNAME(dir + "/Report.txt"), dir + "/Report.txt");
+  EXPECT_EQ(SHORTNAME(dir + "/nothing"), "");
+  std::system(("rm -rf " + dir).c_str());
+}
+
+}  // namespace

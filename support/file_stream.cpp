@@ -1,0 +1,23 @@
+#include "support/file_stream.h"
+
+#include <unistd.h>
+
+#include "support/os_path.h"
+
+namespace zrn {
+
+TZRNFileStream::TZRNFileStream(const std::string& name, uint16_t mode) : THandleStream(-1) {
+  if (mode == ZRNFS::fmCreate) {
+    m_handle = ZRNFS::FILECREATE(name);
+    if (m_handle < 0) throw EFCreateError(name);
+  } else {
+    m_handle = ZRNFS::FILEOPEN(name, mode & 3u);
+    if (m_handle < 0) throw EFOpenError(name);
+  }
+}
+
+TZRNFileStream::~TZRNFileStream() {
+  if (m_handle >= 0) ::close(m_handle);
+}
+
+}  // namespace zrn

@@ -1,0 +1,210 @@
+// Notifications fire only outside an update bracket; begin_update announces the change and the
+// final end_update reports it, so a bulk change is seen as one.
+#include "support/string_list.h"
+
+#include <algorithm>
+
+#include "support/file_stream.h"
+#include "support/os_path.h"
+#include "support/streams.h"
+
+namespace zrn {
+
+void StringList::check_index(int32_t index, int32_t limit) const {
+  if (index < 0 || index >= limit) {
+    throw EStringListError("List index (" + std::to_string(index) + ") out of bounds");
+  }
+}
+
+const std::string& StringList::get(int32_t index) const {
+  check_index(index, count());
+  return item(index).text;
+}
+
+void* StringList::object(int32_t index) const {
+  check_index(index, count());
+  return item(index).object;
+}
+
+void StringList::put(int32_t index, std::string text) {
+  if (m_sorted) throw EStringListError("Operation not allowed on sorted list");
+  check_index(index, count());
+  changing();
+  m_items[static_cast<std::size_t>(index)].text = std::move(text);
+  changed();
+}
+
+void StringList::put_object(int32_t index, void* object) {
+  check_index(index, count());
+  changing();
+  m_items[static_cast<std::size_t>(index)].object = object;
+  changed();
+}
+
+int32_t StringList::add_object(std::string text, void* object) {
+  int32_t index = count();
+  if (m_sorted) {
+    if (find(text, index)) {
+      if (m_duplicates == TDuplicates::dupIgnore) return index;
+      if (m_duplicates == TDuplicates::dupError) {
+        throw EStringListError("String list does not allow duplicates");
+      }
+    }
+  }
+  changing();
+  m_items.insert(m_items.begin() + index, Item{std::move(text), object});
+  changed();
+  return index;
+}
+
+void StringList::insert_object(int32_t index, std::string text, void* object) {
+  if (m_sorted) throw EStringListError("Operation not allowed on sorted list");
+  check_index(index, count() + 1);
+  changing();
+  m_items.insert(m_items.begin() + index, Item{std::move(text), object});
+  changed();
+}
+
+void StringList::delete_item(int32_t index) {
+  check_index(index, count());
+  changing();
+  m_items.erase(m_items.begin() + index);
+  changed();
+}
+
+void StringList::clear() {
+  if (m_items.empty()) return;
+  changing();
+  m_items.clear();
+  changed();
+}
+
+void StringList::exchange(int32_t a, int32_t b) {
+  check_index(a, count());
+  check_index(b, count());
+  changing();
+  exchange_items(a, b);
+  changed();
+}
+
+bool StringList::find(std::string_view text, int32_t& index) const {
+  int32_t lo = 0, hi = count() - 1;
+  bool found = false;
+  while (lo <= hi) {
+    int32_t mid = lo + (hi - lo) / 2;
+    int64_t c = DOCOMPARETEXT(item(mid).text, text);
+    if (c < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+      if (c == 0) {
+        found = true;
+        // Without duplicates the first hit ends the search; with them the search narrows to
+        // the first of the equal items.
+        if (m_duplicates != TDuplicates::dupAccept) lo = mid;
+      }
+    }
+  }
+  index = lo;
+  return found;
+}
+
+int32_t StringList::index_of(std::string_view text) const {
+  if (m_sorted) {
+    int32_t index;
+    return find(text, index) ? index : -1;
+  }
+  for (int32_t i = 0; i < count(); ++i) {
+    if (DOCOMPARETEXT(item(i).text, text) == 0) return i;
+  }
+  return -1;
+}
+
+void StringList::set_sorted(bool value) {
+  if (m_sorted == value) return;
+  if (value) SORT();
+  m_sorted = value;
+}
+
+std::string StringList::text() const {
+  std::size_t total = 0;
+  for (const Item& it : m_items) total += it.text.size() + m_line_break.size();
+  std::string out;
+  out.reserve(total);
+  for (const Item& it : m_items) {
+    out += it.text;
+    out += m_line_break;
+  }
+  return out;
+}
+
+void StringList::set_text(std::string_view text) {
+  begin_update();
+  try {
+    clear();
+    std::size_t i = 0;
+    while (i < text.size()) {
+      std::size_t end = text.find_first_of("\r\n", i);
+      if (end == std::string_view::npos) {
+        add(std::string(text.substr(i)));
+        break;
+      }
+      add(std::string(text.substr(i, end - i)));
+      i = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+  } catch (...) {
+    end_update();
+    throw;
+  }
+  end_update();
+}
+
+void StringList::begin_update() {
+  if (m_update_count == 0) {
+    // Announce while the count is still 0, so the notification is not swallowed.
+    changing();
+  }
+  ++m_update_count;
+}
+
+void StringList::end_update() {
+  if (m_update_count > 0) --m_update_count;
+  if (m_update_count == 0) changed();
+}
+
+void StringList::changing() {
+  if (m_update_count == 0 && on_changing) on_changing(*this);
+}
+
+void StringList::changed() {
+  if (m_update_count == 0 && on_change) on_change(*this);
+}
+
+int64_t StringList::DOCOMPARETEXT(std::string_view a, std::string_view b) const {
+  int c = a.compare(b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+void StringList::SORT() {
+  if (m_sorted || count() < 2) return;
+  changing();
+  std::stable_sort(m_items.begin(), m_items.end(),
+                   [this](const Item& x, const Item& y) { return DOCOMPARETEXT(x.text, y.text) < 0; });
+  changed();
+}
+
+void StringList::LOADFROMSTREAM(TStream& stream) { set_text(stream.read_rest()); }
+
+void StringList::SAVETOSTREAM(TStream& stream) { stream.write_bytes(text()); }
+
+void StringList::LOADFROMFILE(const std::string& name) {
+  TZRNFileStream stream(name, ZRNFS::fmOpenRead | ZRNFS::fmShareDenyWrite);
+  LOADFROMSTREAM(stream);
+}
+
+void StringList::SAVETOFILE(const std::string& name) {
+  TZRNFileStream stream(name, ZRNFS::fmCreate);
+  SAVETOSTREAM(stream);
+}
+
+}  // namespace zrn

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/file_stream.h"
+#include "support/os_path.h"
+#include "support/streams.h"
+
+using namespace zrn;
+
+namespace {
+
+class FileStream : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zrn_fstream_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    m_dir = tmpl;
+  }
+  void TearDown() override { std::system(("rm -rf " + m_dir).c_str()); }
+  std::string slurp(const std::string& name) {
+    std::ifstream f(m_dir + "/" + name, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+  void put(const std::string& name, const std::string& bytes) {
+    std::ofstream(m_dir + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string m_dir;
+};
+
+// Mode 0xFF00 creates or empties the file; other modes open it with the access of their two
+// lowest bits, whatever share bits they carry.
+TEST_F(FileStream, ModesSelectAccess) {
+  put("f.txt", "old contents");
+  {
+    TZRNFileStream s(m_dir + "/F.TXT", ZRNFS::fmCreate);
+    EXPECT_EQ(s.size(), 0);
+    s.write_bytes("new");
+  }
+  EXPECT_EQ(slurp("f.txt"), "new");
+  {
+    TZRNFileStream s(m_dir + "/f.txt", ZRNFS::fmOpenRead | ZRNFS::fmShareDenyWrite);
+    EXPECT_EQ(s.read_rest(), "new");
+    EXPECT_THROW(s.write_bytes("x"), EWriteError);
+  }
+  {
+    TZRNFileStream s(m_dir + "/f.txt", ZRNFS::fmOpenWrite | ZRNFS::fmShareExclusive);
+    s.write_bytes("N");
+    char c;
+    EXPECT_THROW(s.read_buffer(&c, 1), EReadError);
+  }
+  {
+    TZRNFileStream s(m_dir + "/f.txt", ZRNFS::fmOpenReadWrite);
+    s.seek(0, SeekOrigin::kEnd);
+    s.write_bytes("!");
+    s.set_position(0);
+    EXPECT_EQ(s.read_rest(), "New!");
+    EXPECT_EQ(s.position(), 4);
+  }
+  EXPECT_EQ(slurp("f.txt"), "New!");
+}
+
+TEST_F(FileStream, DescriptorIsCloseOnExecAndClosed) {
+  int fd;
+  {
+    TZRNFileStream s(m_dir + "/c.txt", ZRNFS::fmCreate);
+    fd = s.handle();
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC);
+  }
+  EXPECT_EQ(::fcntl(fd, F_GETFD), -1);  // the destructor closed it
+}
+
+TEST_F(FileStream, FailuresNameTheFileAsGiven) {
+  const std::string missing = m_dir + "\\Missing.txt";
+  try {
+    TZRNFileStream s(missing, ZRNFS::fmOpenRead);
+    FAIL();
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.class_name(), "EFOpenError");
+    EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + missing + "\"");
+  }
+  EXPECT_THROW(TZRNFileStream(m_dir + "/no/such/dir.txt", ZRNFS::fmCreate), EFCreateError);
+}
+
+TEST(MemoryStream, ReadWriteSeek) {
+  TMemoryStream m;
+  m.write_bytes("hello");
+  EXPECT_EQ(m.size(), 5);
+  m.seek(-2, SeekOrigin::kEnd);
+  m.write_bytes("LOW");
+  EXPECT_EQ(m.bytes(), "helLOW");
+  m.set_position(1);
+  char buf[3];
+  m.read_buffer(buf, 3);
+  EXPECT_EQ(std::string(buf, 3), "elL");
+  EXPECT_EQ(m.read_rest(), "OW");
+  EXPECT_THROW(m.read_buffer(buf, 1), EReadError);
+  EXPECT_LT(m.seek(-1, SeekOrigin::kBeginning), 0);
+  m.set_position(10);
+  m.write_bytes("!");
+  EXPECT_EQ(m.bytes(), std::string("helLOW\0\0\0\0!", 11));
+}
+
+}  // namespace
