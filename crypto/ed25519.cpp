@@ -330,6 +330,20 @@ TEdSig ED25519SIGNDETACHED(std::string_view message, const TEdSecret& secret_key
   TSHA512Digest d = SHA512(secret_key.data(), 32);
   clamp(d.data());
 
+  // Two signatures of one message under one seed but different stored public halves share r
+  // and so give away the secret scalar. A secret key whose second half is not its seed's
+  // public key therefore signs nothing: the answer is the all-zero signature, which no key
+  // accepts.
+  Point a;
+  scalar_base(a, d.data());
+  uint8_t own_public[32];
+  point_encode(own_public, a);
+  secure_wipe(&a, sizeof a);
+  if (!ct_equal(own_public, secret_key.data() + 32, 32)) {
+    secure_wipe(d.data(), d.size());
+    return TEdSig{};
+  }
+
   Sha512 hr;
   hr.update(d.data() + 32, 32);
   hr.update(message);

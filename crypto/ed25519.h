@@ -17,7 +17,8 @@ using TEdSecret = std::array<uint8_t, 64>;  // seed, then public key
 using TEdSig = std::array<uint8_t, 64>;     // R, then S little-endian
 
 void ED25519KEYPAIRFROMSEED(const TEdSeed& seed, TEdPublic& public_key, TEdSecret& secret_key);
-// The public key hashed into the signature is the secret key's stored second half.
+// A secret key whose second half is not the public key of its seed gives the all-zero
+// signature (signing it would leak the seed's scalar).
 TEdSig ED25519SIGNDETACHED(std::string_view message, const TEdSecret& secret_key);
 // False for a key that names no curve point, S at or above the group order, or a mismatch.
 bool ED25519VERIFYDETACHED(std::string_view message, const TEdSig& signature,

@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "crypto/ed25519.h"
 #include "crypto/encoding.h"
@@ -147,6 +148,26 @@ TEST(Ed25519, BadKeys) {
   ED25519KEYPAIRFROMSEED(from_hex<32>(v.seed), pub, secret);
   secret[40] ^= 1;
   EXPECT_FALSE(ED25519VERIFYDETACHED(msg, ED25519SIGNDETACHED(msg, secret), pub));
+}
+
+// Regression: signing one message under a seed with two different stored public halves gave
+// two signatures sharing r, from which the secret scalar follows. Such a key now signs nothing.
+TEST(Ed25519, MismatchedPublicHalfSignsNothing) {
+  const Vector& v = kVectors[1];
+  TEdPublic pub;
+  TEdSecret secret;
+  ED25519KEYPAIRFROMSEED(from_hex<32>(v.seed), pub, secret);
+  TEdSecret other = secret;
+  other[63] ^= 0x20;
+  const TEdSig a = ED25519SIGNDETACHED("m", secret);
+  const TEdSig b = ED25519SIGNDETACHED("m", other);
+  EXPECT_EQ(b, TEdSig{});
+  EXPECT_NE(std::vector<uint8_t>(a.begin(), a.begin() + 32),
+            std::vector<uint8_t>(b.begin(), b.begin() + 32));
+  TEdPublic other_pub;
+  std::copy(other.begin() + 32, other.end(), other_pub.begin());
+  EXPECT_FALSE(ED25519VERIFYDETACHED("m", b, other_pub));
+  EXPECT_FALSE(ED25519VERIFYDETACHED("m", b, pub));
 }
 
 // Random seeds and messages: our signatures equal OpenSSL's (Ed25519 is deterministic) and
