@@ -67,6 +67,7 @@ struct RunResult {
   int32_t errno_value = 0;
   int32_t error_line = 0;
   std::string errstr;
+  std::string message;  // the run-time error box text
 };
 
 // Runs a readable script to its end and tears the run down; the error state is sampled before
