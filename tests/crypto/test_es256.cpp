@@ -8,6 +8,8 @@
 
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "crypto/encoding.h"
 #include "crypto/es256.h"
@@ -71,6 +73,24 @@ TEST(Es256, Rfc6979Vectors) {
               "f1abb023518351cd71d881567b1ea663ed3efcf6c5132b354f28d3b0b7d38367"
               "019f4113742a2b14bd25926b49c649155f267e60d3814b4c0cc84250e46f0083");
   }
+}
+
+// The nonce state belongs to each call: signing from several threads at once gives every thread
+// the deterministic signature.
+TEST(Es256, ConcurrentSigningKeepsNoncesApart) {
+  const std::string key_text = pem("EC PRIVATE KEY", sec1(kKey, true));
+  const std::string sample = ZRNES256SIGN("sample", key_text), test = ZRNES256SIGN("test", key_text);
+  std::vector<int> failures(4, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 40; ++i) {
+        const bool odd = (i + t) % 2 != 0;
+        if (ZRNES256SIGN(odd ? "test" : "sample", key_text) != (odd ? test : sample)) ++failures[t];
+      }
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(failures, std::vector<int>(4, 0));
 }
 
 std::string openssl_pem(EVP_PKEY* key, bool traditional) {
