@@ -1,5 +1,5 @@
 // Portable AES rounds without any secret-indexed table: the S-box is computed as the GF(2^8)
-// inverse (x^254, eight bytes at a time in one 64-bit word) followed by the affine map, so the
+// inverse (x^254, all 16 state bytes at once in a two-lane vector) followed by the affine map, so the
 // running time does not depend on key or data.
 #include <cstring>
 
@@ -11,60 +11,67 @@ namespace {
 using u64 = std::uint64_t;
 using u8 = std::uint8_t;
 
+// The whole 16-byte state as two 64-bit lanes of a vector, so each step works on all 16 bytes
+// at once (two SSE2 lanes where available, plain 64-bit words elsewhere).
+typedef u64 v2 __attribute__((vector_size(16)));
+
 constexpr u64 k01 = 0x0101010101010101ULL;
 
-inline u64 xtime64(u64 a) { return ((a & 0x7f7f7f7f7f7f7f7fULL) << 1) ^ (((a >> 7) & k01) * 0x1b); }
+// Bytes holding 0 or 1 spread to 0x00 or 0xFF (m * 255 without a multiply).
+inline v2 spread(v2 m) { return (m << 8) - m; }
 
-inline u64 gmul64(u64 a, u64 b) {
-  u64 r = 0;
+inline v2 xtime(v2 a) {
+  const v2 hi = (a >> 7) & k01;
+  return ((a & 0x7f7f7f7f7f7f7f7fULL) << 1) ^ (hi << 4) ^ (hi << 3) ^ (hi << 1) ^ hi;  // hi * 0x1b
+}
+
+inline v2 gmul(v2 a, v2 b) {
+  v2 r = {0, 0};
   for (int i = 0; i < 8; ++i) {
-    r ^= a & (((b >> i) & k01) * 0xff);
-    a = xtime64(a);
+    r ^= a & spread((b >> i) & k01);
+    a = xtime(a);
   }
   return r;
 }
 
+// Squaring is linear over GF(2): bit i of the input contributes x^(2i) mod the AES polynomial.
+inline v2 gsq(v2 a) {
+  constexpr u64 kSquares[8] = {0x01, 0x04, 0x10, 0x40, 0x1b, 0x6c, 0xab, 0x9a};
+  v2 r = {0, 0};
+  for (int i = 0; i < 8; ++i) r ^= spread((a >> i) & k01) & (kSquares[i] * k01);
+  return r;
+}
+
 // x^254 is the multiplicative inverse (and maps 0 to 0).
-inline u64 ginv64(u64 x) {
-  u64 x2 = gmul64(x, x);
-  u64 x3 = gmul64(x2, x);
-  u64 x12 = gmul64(x3, x3);
-  x12 = gmul64(x12, x12);
-  u64 x15 = gmul64(x12, x3);
-  u64 x60 = gmul64(x15, x15);
-  x60 = gmul64(x60, x60);
-  u64 x63 = gmul64(x60, x3);
-  u64 x126 = gmul64(x63, x63);
-  u64 x127 = gmul64(x126, x);
-  return gmul64(x127, x127);
+inline v2 ginv(v2 x) {
+  v2 x3 = gmul(gsq(x), x);
+  v2 x15 = gmul(gsq(gsq(x3)), x3);
+  v2 x63 = gmul(gsq(gsq(x15)), x3);
+  v2 x127 = gmul(gsq(x63), x);
+  return gsq(x127);
 }
 
 template <int k>
-inline u64 rotl8(u64 a) {
+inline v2 rotl8(v2 a) {
   constexpr u64 hi = static_cast<u8>(0xff << k) * k01;
   constexpr u64 lo = static_cast<u8>(0xff >> (8 - k)) * k01;
   return ((a << k) & hi) | ((a >> (8 - k)) & lo);
 }
 
-inline u64 sbox64(u64 x) {
-  u64 b = ginv64(x);
+inline v2 sbox(v2 x) {
+  v2 b = ginv(x);
   return b ^ rotl8<1>(b) ^ rotl8<2>(b) ^ rotl8<3>(b) ^ rotl8<4>(b) ^ (0x63 * k01);
 }
 
-inline u64 inv_sbox64(u64 y) {
-  return ginv64(rotl8<1>(y) ^ rotl8<3>(y) ^ rotl8<6>(y) ^ (0x05 * k01));
-}
+inline v2 inv_sbox(v2 y) { return ginv(rotl8<1>(y) ^ rotl8<3>(y) ^ rotl8<6>(y) ^ (0x05 * k01)); }
 
 inline u8 xt(u8 b) { return static_cast<u8>((b << 1) ^ ((b >> 7) * 0x1b)); }
 
 void sub_bytes(u8 s[16], bool inverse) {
-  u64 a, b;
-  std::memcpy(&a, s, 8);
-  std::memcpy(&b, s + 8, 8);
-  a = inverse ? inv_sbox64(a) : sbox64(a);
-  b = inverse ? inv_sbox64(b) : sbox64(b);
-  std::memcpy(s, &a, 8);
-  std::memcpy(s + 8, &b, 8);
+  v2 a;
+  std::memcpy(&a, s, 16);
+  a = inverse ? inv_sbox(a) : sbox(a);
+  std::memcpy(s, &a, 16);
 }
 
 void shift_rows(u8 s[16], bool inverse) {
@@ -189,9 +196,9 @@ void expand_key(const u8 key[32], u8 rk[kRoundKeyBytes]) {
         t[2] = t[3];
         t[3] = first;
       }
-      u64 w = 0;
+      v2 w = {0, 0};
       std::memcpy(&w, t, 4);
-      w = sbox64(w);
+      w = sbox(w);
       std::memcpy(t, &w, 4);
       if (i % 8 == 0) {
         t[0] ^= rcon;
