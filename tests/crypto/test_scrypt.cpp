@@ -2,7 +2,11 @@
 #include <openssl/evp.h>
 #include <openssl/kdf.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -99,6 +103,22 @@ TEST(Scrypt, RefusesBadParameters) {
       {"param.memory_huge_n", 1 << 30, 8, 1, 32}, {"param.b_2pow32", 2, 1 << 16, 1 << 9, 32},
   };
   for (const auto& row : rows) EXPECT_EQ(SCRYPTKDF("pw", "salt", row.N, row.r, row.p, row.len), "") << row.label;
+}
+
+// Memory that cannot be had (here: an address-space limit far below the 1 GiB asked for) gives
+// the empty result; the process goes on.
+[[noreturn]] void derive_under_address_limit() {
+  std::size_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  const rlim_t limit = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (256u << 20);
+  const rlimit rl{limit, limit};
+  ::setrlimit(RLIMIT_AS, &rl);
+  const std::string out = SCRYPTKDF("pw", "salt", 1 << 20, 8, 1, 64);
+  std::_Exit(out.empty() ? 0 : 1);
+}
+
+TEST(ScryptDeathTest, AllocationFailureIsAnEmptyResult) {
+  EXPECT_EXIT(derive_under_address_limit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
