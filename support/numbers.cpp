@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -135,7 +136,12 @@ double ZRNSTRTOFLOATDEF(std::string_view text, double def) {
   }
 }
 
-void EXACTDECIMAL(double x, std::string& digits, int32_t& point) {
+namespace {
+
+// The first max_digits digits of the exact expansion (trailing zeros dropped) and the point.
+// Rounding only ever looks at the digit after the ones it keeps, so the formatters ask for one
+// digit more than they keep and the lower limbs need no decimal conversion.
+void leading_decimal(double x, int32_t max_digits, std::string& digits, int32_t& point) {
   uint64_t bits;
   std::memcpy(&bits, &x, sizeof bits);
   int32_t e = static_cast<int32_t>((bits >> 52) & 0x7FF);
@@ -176,8 +182,10 @@ void EXACTDECIMAL(double x, std::string& digits, int32_t& point) {
   while (a.used > 1 && a.limb[a.used - 1] == 0) --a.used;
   char buf[kMaxLimbs * 9 + 16];
   auto r = std::to_chars(buf, buf + 16, a.limb[a.used - 1]);
+  const int32_t top_digits = static_cast<int32_t>(r.ptr - buf);
+  const int32_t total = top_digits + 9 * (a.used - 1);
   char* p = r.ptr;
-  for (int i = a.used - 2; i >= 0; --i) {
+  for (int i = a.used - 2; i >= 0 && p - buf < max_digits; --i) {
     uint32_t v = a.limb[i];
     for (int k = 8; k >= 0; --k) {
       p[k] = static_cast<char>('0' + v % 10);
@@ -185,9 +193,15 @@ void EXACTDECIMAL(double x, std::string& digits, int32_t& point) {
     }
     p += 9;
   }
-  digits.assign(buf, p);
-  point = static_cast<int32_t>(digits.size()) + (e < 0 ? e : 0);
+  digits.assign(buf, static_cast<std::size_t>(std::min<int64_t>(p - buf, max_digits)));
+  point = total + (e < 0 ? e : 0);
   drop_trailing_zeros(digits);
+}
+
+}  // namespace
+
+void EXACTDECIMAL(double x, std::string& digits, int32_t& point) {
+  leading_decimal(x, std::numeric_limits<int32_t>::max(), digits, point);
 }
 
 void ROUNDDIGITS(std::string& digits, int32_t& point, int32_t count) {
@@ -216,7 +230,7 @@ std::string ZRNFLOATG(double x) {
   const char sep = FORMATSETTINGS().decimal_separator;
   std::string d;
   int32_t p;
-  EXACTDECIMAL(x, d, p);
+  leading_decimal(x, 16, d, p);
   ROUNDDIGITS(d, p, 15);
   drop_trailing_zeros(d);
   const int32_t e = p - 1;
@@ -255,7 +269,7 @@ std::string ZRNFLOATF(double x, int32_t decimals) {
   std::string d;
   int32_t p = 0;
   if (x != 0) {
-    EXACTDECIMAL(x, d, p);
+    leading_decimal(x, 19, d, p);
     ROUNDDIGITS(d, p, 18);
   }
   if (p > 18) {
