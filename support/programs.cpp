@@ -6,8 +6,9 @@
 
 #include "platform/os/process.h"
 #include "platform/os/syscalls.h"
-#include "support/find_files.h"
 #include "support/os_path.h"
+#include "support/streams.h"
+#include "support/text_helpers.h"
 
 namespace zrn {
 
@@ -21,17 +22,6 @@ constexpr const char* kCurl = "/usr/bin/curl";
 constexpr const char* kOpener = "xdg-open";
 
 bool is_separator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// A file (no folder) of that name is found by a search admitting every kind but folders.
-bool exists_as_file(const std::string& name) {
-  if (name.empty()) return false;
-  TSearchRec rec;
-  const int32_t mask = ZRNFS::faReadOnly | ZRNFS::faHidden | ZRNFS::faSysFile |
-                       ZRNFS::faVolumeId | ZRNFS::faArchive;
-  const bool found = ZRNFS::FINDFIRST(name, mask, rec) == 0;
-  ZRNFS::FINDCLOSE(rec);
-  return found;
-}
 
 bool is_regular_file(const std::string& path) {
   struct stat st {};
@@ -62,9 +52,9 @@ uint64_t APPHANDLE() { return g_app_handle; }
 void set_app_handle(uint64_t handle) { g_app_handle = handle; }
 
 std::string SCRIPTPATH(const std::string& file_name) {
-  if (exists_as_file(file_name)) return ZRNFS::EXPANDFILENAME(file_name);
+  if (RTUTILS::EXISTS(file_name)) return ZRNFS::EXPANDFILENAME(file_name);
   const std::string beside = APPPATH + file_name;
-  if (!APPPATH.empty() && exists_as_file(beside)) return beside;
+  if (!APPPATH.empty() && RTUTILS::EXISTS(beside)) return beside;
   return file_name;
 }
 
@@ -145,6 +135,15 @@ bool LOADURLCROSSOS(const std::string& url, std::string& body) {
   if (!process) return false;
   const int code = process->wait(std::nullopt, &body).exit_code;
   return code == 0 && !body.empty();
+}
+
+bool LOADURLCROSSOS(const std::string& url, TMemoryStream& stream) {
+  std::string body;
+  const bool ok = LOADURLCROSSOS(url, body);
+  stream.clear();
+  stream.write_bytes(body);
+  stream.set_position(0);
+  return ok;
 }
 
 }  // namespace zrn

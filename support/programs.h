@@ -8,6 +8,8 @@
 
 namespace zrn {
 
+class TMemoryStream;
+
 // Folder of the running program with its trailing "/"; set at run start, empty before.
 extern std::string APPPATH;
 
@@ -37,5 +39,7 @@ std::vector<std::string> split_parameters(const std::string& text);
 // option or glob, and redirects may not leave HTTP(S). True when curl succeeded and at
 // least one byte arrived; a failed transfer may leave a partial body.
 bool LOADURLCROSSOS(const std::string& url, std::string& body);
+// The same into a memory stream, left at position 0 with what arrived.
+bool LOADURLCROSSOS(const std::string& url, TMemoryStream& stream);
 
 }  // namespace zrn

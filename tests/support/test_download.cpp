@@ -11,6 +11,7 @@
 
 #include "platform/os/process.h"
 #include "support/programs.h"
+#include "support/streams.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -90,6 +91,17 @@ TEST_F(DownloadTest, Answers) {
     EXPECT_EQ(zrn::LOADURLCROSSOS(row.url, body), row.ok) << row.label;
     EXPECT_EQ(body, row.body) << row.label;
   }
+}
+
+// The memory-stream form is emptied first and left at position 0 with the body.
+TEST_F(DownloadTest, IntoMemoryStream) {
+  zrn::TMemoryStream stream(std::string("old contents"));
+  EXPECT_TRUE(zrn::LOADURLCROSSOS(url("/hello.txt"), stream));
+  EXPECT_EQ(stream.position(), 0);
+  EXPECT_EQ(stream.size(), 12);
+  EXPECT_EQ(stream.bytes(), "hello world\n");
+  EXPECT_FALSE(zrn::LOADURLCROSSOS(url("/missing.txt"), stream));
+  EXPECT_EQ(stream.size(), 0);
 }
 
 // The URL is only ever a URL: not an option, not another protocol.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/os/syscalls.h"
+#include "support/os_path_stream.h"
 
 namespace fs = std::filesystem;
 using zrn::OSPATH;
@@ -203,4 +204,41 @@ TEST_F(OsPathTest, Attributes) {
   EXPECT_EQ(Z::FILEGETATTR(m_root + "/data/.HIDDEN"), Z::faArchive | Z::faHidden);
   EXPECT_EQ(Z::FILEGETATTR(m_root + "/Data/ABC"), Z::faArchive | Z::faReadOnly);
   EXPECT_LT(Z::FILEGETATTR(m_root + "/data/missing"), 0);
+}
+
+// The file stream opens the translated name; failures carry the stream class names and name
+// the translated path with the system's reason.
+TEST_F(OsPathTest, FileStream) {
+  namespace Z = zrn::ZRNFS;
+  {
+    Z::TFileStream out(m_root + "\\DATA\\stream.bin", Z::fmCreate);
+    EXPECT_EQ(out.file_name(), m_root + "/Data/stream.bin");
+    out.write_bytes("abc");
+  }
+  {
+    Z::TFileStream in(m_root + "/data/STREAM.BIN", Z::fmOpenRead | Z::fmShareDenyWrite);
+    EXPECT_EQ(in.read_rest(), "abc");
+  }
+  struct Row {
+    const char* label;
+    std::string name;
+    uint16_t mode;
+    const char* class_name;
+    std::string message;
+  };
+  const Row rows[] = {
+      {"open.missing", m_root + "/data/none.bin", Z::fmOpenRead, "EFOpenError",
+       "Unable to open file \"" + m_root + "/Data/none.bin\": No such file or directory"},
+      {"create.in_missing_folder", m_root + "/nofolder/x.bin", Z::fmCreate, "EFCreateError",
+       "Unable to create file \"" + m_root + "/nofolder/x.bin\": No such file or directory"},
+  };
+  for (const Row& row : rows) {
+    try {
+      Z::TFileStream stream(row.name, row.mode);
+      ADD_FAILURE() << row.label << ": no exception";
+    } catch (const zrn::ZrnError& e) {
+      EXPECT_EQ(e.class_name(), row.class_name) << row.label;
+      EXPECT_EQ(std::string(e.what()), row.message) << row.label;
+    }
+  }
 }
