@@ -30,6 +30,7 @@ namespace {
 SpawnOptions sh(const std::string& script) {
   SpawnOptions options;
   options.argv = {"sh", "-c", script};
+  options.input = Stdio::kNull;  // a terminal on stdin would keep the child in our group
   options.output = Stdio::kPipe;
   options.error = Stdio::kPipe;
   return options;

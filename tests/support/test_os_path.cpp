@@ -86,14 +86,28 @@ TEST_F(OsPathTest, RelativeToCurrentFolder) {
   fs::current_path(old);
 }
 
-// A path that exists as written is returned after one existence test, without listing folders.
-TEST_F(OsPathTest, ExistingPathNeedsNoListing) {
+// A path that exists as written costs one existence test and no folder listing; a missing
+// component costs one listing.
+TEST_F(OsPathTest, CostOfExistingAndMissingParts) {
+  static int stats, listings;
+  stats = listings = 0;
   zrn::os::SyscallOverride restore;
-  zrn::os::sys().opendir = [](const char*) -> DIR* {
-    ADD_FAILURE() << "folder listed";
-    return nullptr;
+  static auto real_stat = zrn::os::sys().stat;
+  static auto real_opendir = zrn::os::sys().opendir;
+  zrn::os::sys().stat = [](const char* p, struct stat* st) {
+    ++stats;
+    return real_stat(p, st);
+  };
+  zrn::os::sys().opendir = [](const char* p) {
+    ++listings;
+    return real_opendir(p);
   };
   EXPECT_EQ(OSPATH(m_root + "/Data/Report.TXT"), m_root + "/Data/Report.TXT");
+  EXPECT_EQ(stats, 1);
+  EXPECT_EQ(listings, 0);
+  listings = 0;
+  EXPECT_EQ(OSPATH(m_root + "/Data/REPORT.TXT"), m_root + "/Data/Report.TXT");
+  EXPECT_EQ(listings, 1);
 }
 
 // Folding covers the two-byte capitals of Latin-1, Latin Extended-A, Greek and Cyrillic only.
