@@ -221,6 +221,38 @@ TEST(Numbers, FormatSpec) {
   EXPECT_EQ(out.size(), 1000000u);
 }
 
+// The expansion is exact: every digit of the stored binary value, no trailing zeros.
+TEST(Numbers, ExactDecimal) {
+  struct {
+    double x;
+    const char* digits;
+    int32_t point;
+  } const cases[] = {
+      {0.1, "1000000000000000055511151231257827021181583404541015625", 0},
+      {-1.5, "15", 1},
+      {1024, "1024", 4},
+      {1e22, "1", 23},
+      {0.00048828125, "48828125", -3},
+  };
+  for (const auto& c : cases) {
+    std::string d;
+    int32_t p = 0;
+    EXACTDECIMAL(c.x, d, p);
+    EXPECT_EQ(d, c.digits);
+    EXPECT_EQ(p, c.point);
+  }
+  std::string d;
+  int32_t p = 0;
+  EXACTDECIMAL(4.9406564584124654e-324, d, p);  // 2^-1074
+  EXPECT_EQ(d.size(), 751u);
+  EXPECT_EQ(d.substr(0, 17), "49406564584124654");
+  EXPECT_EQ(d.back(), '5');
+  EXPECT_EQ(p, -323);
+  EXACTDECIMAL(std::numeric_limits<double>::max(), d, p);
+  EXPECT_EQ(p, 309);
+  EXPECT_EQ(d.substr(0, 17), "17976931348623157");
+}
+
 TEST(Numbers, RoundDigits) {
   std::string d = "999";
   int32_t p = 2;
