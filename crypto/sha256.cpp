@@ -50,10 +50,13 @@ __attribute__((target("sha,sse4.1"))) void compress_sha_ext(uint32_t state[8],
     const __m128i save0 = state0;
     const __m128i save1 = state1;
     __m128i w[4];
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
       w[i] = _mm_shuffle_epi8(
           _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), byte_swap);
     }
+    // Fully unrolled, the four schedule words stay in registers.
+#pragma GCC unroll 16
     for (int g = 0; g < 16; ++g) {
       if (g >= 4) {
         // w[g % 4] holds W[g-4]; the others W[g-3], W[g-2], W[g-1].
@@ -124,6 +127,7 @@ void sha256_compress_portable(uint32_t state[8], const uint8_t* data, size_t cou
     for (int i = 0; i < 16; ++i) w[i] = load_be32(data + 4 * i);
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
+#pragma GCC unroll 2
     for (int i = 0; i < 16; i += 8) {
       ZRN_SHA256_ROUND(a, b, c, d, e, f, g, h, i + 0, 0);
       ZRN_SHA256_ROUND(h, a, b, c, d, e, f, g, i + 1, 0);
@@ -134,6 +138,7 @@ void sha256_compress_portable(uint32_t state[8], const uint8_t* data, size_t cou
       ZRN_SHA256_ROUND(c, d, e, f, g, h, a, b, i + 6, 0);
       ZRN_SHA256_ROUND(b, c, d, e, f, g, h, a, i + 7, 0);
     }
+#pragma GCC unroll 6
     for (int i = 16; i < 64; i += 8) {
       ZRN_SHA256_ROUND(a, b, c, d, e, f, g, h, i + 0, 1);
       ZRN_SHA256_ROUND(h, a, b, c, d, e, f, g, i + 1, 1);
