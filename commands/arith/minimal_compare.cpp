@@ -24,10 +24,26 @@ int compare_texts(const std::string& a, const std::string& b, bool exact) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+bool small_decimal(const std::string& s, int64_t& v) {
+  size_t i = s.size() > 0 && s[0] == '-' ? 1 : 0;
+  if (i == s.size() || s.size() - i > 15) return false;
+  int64_t x = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    x = x * 10 + (s[i] - '0');
+  }
+  v = s[0] == '-' ? -x : x;
+  return true;
+}
+
 int compare(Level& lv) {
   const std::string a = GETARG(lv);
   const std::string b = GETARG(lv);
   const bool exact = GETARGUC(lv) == "EXACT";
+  // Plain decimal integers of up to 15 digits compare exactly like their doubles, without the
+  // float parser.
+  int64_t ia = 0, ib = 0;
+  if (small_decimal(a, ia) && small_decimal(b, ib)) return ia < ib ? -1 : (ia > ib ? 1 : 0);
   constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
   const double x = ZRNSTRTOFLOATDEF(a, kNan), y = ZRNSTRTOFLOATDEF(b, kNan);
   if (!std::isnan(x) && !std::isnan(y)) return x < y ? -1 : (x > y ? 1 : 0);

@@ -29,6 +29,9 @@ constexpr std::array<bool, 256> kPure = make_set(
      113, 114, 115, 117, 118, 119, 121, 122, 127, 129, 130, 131, 132, 133, 134, 136, 137, 138,
      149, 151, 152, 153, 154, 155, 156, 157, 159, 160, 162, 163, 164, 165, 166, 167, 179});
 
+// Characters an argument scan must look at: quote, "%", "@", "," and ")".
+constexpr std::array<bool, 256> kArgSpecial = make_set({'"', '%', '@', ',', ')'});
+
 // COLORDLG DLGPOS FILEDLG FONTDLG need a dialog on screen before their handler runs.
 constexpr std::array<bool, 256> kNeedsDialog = make_set({61, 72, 89, 96});
 
@@ -132,6 +135,10 @@ std::string GETARG(Level& lv) {
   const size_t start = lv.pos;
   while (lv.pos + 1 < t.size()) {
     const char c = t[lv.pos];
+    if (!kArgSpecial[static_cast<unsigned char>(c)]) {
+      ++lv.pos;
+      continue;
+    }
     if (c == '"') {
       t.erase(lv.pos, 1);
       const size_t q = t.find('"', lv.pos);

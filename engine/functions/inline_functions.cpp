@@ -1,6 +1,7 @@
 // The @functions the dispatcher answers itself: constants and key markers, text and name
 // helpers, the command line, events, clicks, the clipboard and the dialog queries.
 #include <QChar>
+#include <charconv>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -234,13 +235,35 @@ void fn_mci(Level& lv, std::string&) {
 
 void fn_not(Level& lv, std::string& r) { set_truth(r, GETARG(lv).empty()); }
 
-void step_integer(Level& lv, std::string& r, int64_t delta) {
-  const int64_t v = VALSTR(GETARG(lv));
-  if (INVALIDVALUE) {
-    ERRNO = 25;
-    return;
+// Plain decimal texts of up to 18 digits (the usual counters) skip the general grammar; they
+// read the same under it.
+bool plain_decimal(const std::string& s, int64_t& v) {
+  const size_t first = !s.empty() && s[0] == '-' ? 1 : 0;
+  if (first == s.size() || s.size() - first > 18) return false;
+  int64_t x = 0;
+  for (size_t i = first; i < s.size(); ++i) {
+    const unsigned d = static_cast<unsigned char>(s[i]) - '0';
+    if (d > 9) return false;
+    x = x * 10 + d;
   }
-  r = STRVAL(static_cast<int64_t>(static_cast<uint64_t>(v) + static_cast<uint64_t>(delta)));
+  v = first ? -x : x;
+  return true;
+}
+
+void step_integer(Level& lv, std::string& r, int64_t delta) {
+  const std::string arg = GETARG(lv);
+  int64_t v = 0;
+  if (!plain_decimal(arg, v)) {
+    v = VALSTR(arg);
+    if (INVALIDVALUE) {
+      ERRNO = 25;
+      return;
+    }
+  }
+  const int64_t n = static_cast<int64_t>(static_cast<uint64_t>(v) + static_cast<uint64_t>(delta));
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, n);
+  r.assign(buf, res.ptr);
 }
 void fn_succ(Level& lv, std::string& r) { step_integer(lv, r, 1); }
 void fn_pred(Level& lv, std::string& r) { step_integer(lv, r, -1); }

@@ -123,8 +123,6 @@ std::string EXECUTESCRIPT(const TScript& script, int32_t& line) {
     bool raised = false;
     try {
       const std::string& src = script[static_cast<size_t>(lv.line)];
-      lv.text.assign(src);
-      lv.pos = 0;
       if (src.size() >= 2 && src[0] == '_') {
         if (kLight[static_cast<unsigned char>(src[1])]) PUMPIFDUE(); else PUMPMESSAGES();
       } else {
@@ -135,7 +133,12 @@ std::string EXECUTESCRIPT(const TScript& script, int32_t& line) {
         TRACELINE = src;
         TRACERES.clear();
       }
-      execute_line(lv);
+      // Labels, declarations and empty lines execute nothing: no copy for them.
+      if (!src.empty() && src[0] != ':') {
+        lv.text.assign(src);
+        lv.pos = 0;
+        execute_line(lv);
+      }
       if (TRACE) write_trace_record(lv.trap_label);
       if (ERRNO > 0 && !lv.trap_label.empty()) {
         TERRNO = ERRNO;

@@ -13,6 +13,13 @@ namespace zrn {
 
 namespace {
 
+// A condition is true when its value, trimmed of blanks and control characters, is not empty.
+bool is_true(const std::string& value) {
+  for (char c : value)
+    if (static_cast<unsigned char>(c) > 32) return true;
+  return false;
+}
+
 inline bool is_command(const std::string& line, char opcode) {
   return line.size() >= 2 && line[0] == '_' && line[1] == opcode;
 }
@@ -67,8 +74,7 @@ void skip_false_branch(Level& lv) {
 }
 
 void evaluate_if(Level& lv) {
-  const std::string c = trim_text(GETPARAM(lv));
-  if (!c.empty() || ERRNO > 0) return;
+  if (is_true(GETPARAM(lv)) || ERRNO > 0) return;
   if (TRACE) TRACERES = "Result: false";
   skip_false_branch(lv);
 }
@@ -103,8 +109,7 @@ void cmd_until(Level& lv) {
     ERRNO = 15;
     return;
   }
-  const std::string c = trim_text(GETPARAM(lv));
-  if (!c.empty()) {
+  if (is_true(GETPARAM(lv))) {
     if (TRACE) TRACERES = "Result: true";
     --lv.loop_depth;
   } else {
@@ -113,8 +118,7 @@ void cmd_until(Level& lv) {
 }
 
 void cmd_while(Level& lv) {
-  const std::string c = trim_text(GETPARAM(lv));
-  if (!c.empty()) {
+  if (is_true(GETPARAM(lv))) {
     push_loop(lv);
     return;
   }

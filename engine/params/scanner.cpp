@@ -3,6 +3,8 @@
 // of inserted text so that it is not scanned again.
 #include "engine/params/scanner.h"
 
+#include <array>
+
 #include "engine/dialog_services.h"
 #include "engine/functions/args.h"
 #include "support/text_helpers.h"
@@ -33,6 +35,17 @@ std::string trim_text(std::string_view text) {
 
 // ---- scanners ---------------------------------------------------------------------------------
 
+namespace {
+
+// Characters a parameter scan must look at: quote, "%", "@" and ",".
+constexpr std::array<bool, 256> kParamSpecial = [] {
+  std::array<bool, 256> set{};
+  for (unsigned char c : {'"', '%', '@', ','}) set[c] = true;
+  return set;
+}();
+
+}  // namespace
+
 std::string GETPARAM(Level& lv) {
   std::string& t = lv.text;
   if (lv.pos >= t.size()) return {};
@@ -41,6 +54,10 @@ std::string GETPARAM(Level& lv) {
   bool comma = false;
   while (lv.pos < t.size()) {
     const char c = t[lv.pos];
+    if (!kParamSpecial[static_cast<unsigned char>(c)]) {
+      ++lv.pos;
+      continue;
+    }
     if (c == '"') {
       // The quoted run stays in the line without its quotes and is not examined.
       t.erase(lv.pos, 1);

@@ -82,7 +82,10 @@ struct FoldEq {
 // LABELINDEX entries, so the index is rebuilt whenever LABELINDEX changes shape.
 std::unordered_map<std::string_view, int32_t, FoldHash, FoldEq> g_label_map;
 
+uint64_t g_label_generation = 0;
+
 void rebuild_label_map() {
+  ++g_label_generation;
   g_label_map.clear();
   g_label_map.reserve(LABELINDEX.size() * 2 + 1);
   for (const TLabIndex& e : LABELINDEX) g_label_map.try_emplace(e.name, e.line);
@@ -114,8 +117,16 @@ int32_t build_label_index(const TScript& script) {
 }
 
 int32_t FINDLABEL(std::string_view name) {
+  // Loops jump to the same label over and over: remember the last answer, exactly as asked.
+  static std::string last_name;
+  static int32_t last_line = kNoLabel;
+  static uint64_t last_generation = ~uint64_t{0};
+  if (last_generation == g_label_generation && name == last_name) return last_line;
   auto it = g_label_map.find(name);
-  return it == g_label_map.end() ? kNoLabel : it->second;
+  last_line = it == g_label_map.end() ? kNoLabel : it->second;
+  last_name.assign(name);
+  last_generation = g_label_generation;
+  return last_line;
 }
 
 void add_extension_label(std::string_view name, int32_t extension_index) {
@@ -141,6 +152,11 @@ void PUMPMESSAGES() {
 }
 
 void PUMPIFDUE() {
+  // The clock is read every 16th call only: tight loops run far more than 16 lines per
+  // millisecond, so the pump is at most a few microseconds late.
+  static unsigned countdown = 0;
+  if (countdown-- != 0) return;
+  countdown = 15;
   if (PUMPCLOCK() - LASTPUMPTIME >= 2000) PUMPMESSAGES();
 }
 
