@@ -23,10 +23,11 @@ uint32_t load_le32(std::string_view b, size_t at) {
 
 [[noreturn]] void raise_read_error() { throw ZrnError("EReadError", "Read error"); }
 
-// Reads the whole file behind fd from offset 0.
+// Reads the whole file behind fd from offset 0. Only regular files are read: a pipe or a
+// device in a library's place would block or never end.
 void read_all(int fd, std::string& bytes) {
   struct stat st {};
-  if (os::sys().fstat(fd, &st) != 0) raise_read_error();
+  if (os::sys().fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) raise_read_error();
   bytes.clear();
   if (st.st_size > 0) bytes.reserve(size_t(st.st_size));
   char chunk[65536];
@@ -115,7 +116,8 @@ bool check(const std::string& path, std::string_view image, const TEdPublic& pub
 
 bool READFILEBYTES(const std::string& path, std::string& bytes) {
   bytes.clear();
-  const int fd = os::sys().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  // O_NONBLOCK: opening a FIFO must not wait for a writer.
+  const int fd = os::sys().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return false;
     throw ZrnError("EFOpenError", "Unable to open file \"" + path + "\"");

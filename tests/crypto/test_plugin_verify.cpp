@@ -2,6 +2,7 @@
 // text, the Mach-O image normalisation, and that the bytes checked are the descriptor's.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -210,6 +211,10 @@ TEST_F(PluginVerify, MissingAndUnreadableFiles) {
   } catch (const ZrnError& e) {
     EXPECT_EQ(e.class_name(), "EReadError");
   }
+  // A pipe in the signature file's place is refused instead of waiting for a writer.
+  fs::remove(m_lib + ".sig");
+  ASSERT_EQ(mkfifo((m_lib + ".sig").c_str(), 0600), 0);
+  EXPECT_THROW(verify(info), ZrnError);
   std::string bytes = "old";
   EXPECT_FALSE(READFILEBYTES((m_dir / "nothing").string(), bytes));
   EXPECT_EQ(bytes, "");
