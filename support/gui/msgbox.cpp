@@ -1,0 +1,92 @@
+#include "support/gui/msgbox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace zrn {
+namespace {
+
+struct ButtonSpec {
+  int32_t id;
+  QMessageBox::StandardButton standard;
+  const char* label = nullptr;  // for the buttons Qt has no standard text for
+};
+
+// Button rows by the low four flag bits; an unknown set shows OK like the platform does.
+std::vector<ButtonSpec> buttons_for(uint16_t flags) {
+  using SB = QMessageBox::StandardButton;
+  switch (flags & 0x0F) {
+    case mb::kOkCancel: return {{mb::kIdOk, SB::Ok}, {mb::kIdCancel, SB::Cancel}};
+    case mb::kAbortRetryIgnore:
+      return {{mb::kIdAbort, SB::Abort}, {mb::kIdRetry, SB::Retry}, {mb::kIdIgnore, SB::Ignore}};
+    case mb::kYesNoCancel: return {{mb::kIdYes, SB::Yes}, {mb::kIdNo, SB::No}, {mb::kIdCancel, SB::Cancel}};
+    case mb::kYesNo: return {{mb::kIdYes, SB::Yes}, {mb::kIdNo, SB::No}};
+    case mb::kRetryCancel: return {{mb::kIdRetry, SB::Retry}, {mb::kIdCancel, SB::Cancel}};
+    case mb::kCancelTryContinue:
+      return {{mb::kIdCancel, SB::Cancel}, {mb::kIdTryAgain, SB::Retry, "&Try Again"},
+              {mb::kIdContinue, SB::Ignore, "&Continue"}};
+    default: return {{mb::kIdOk, SB::Ok}};
+  }
+}
+
+size_t default_index(uint16_t flags, size_t count) {
+  size_t index = (flags >> 8) & 0x03;
+  return index < count ? index : 0;
+}
+
+QMessageBox::Icon icon_for(uint16_t flags) {
+  switch (flags & 0xF0) {
+    case mb::kIconStop: return QMessageBox::Critical;
+    case mb::kIconQuestion: return QMessageBox::Question;
+    case mb::kIconExclamation: return QMessageBox::Warning;
+    case mb::kIconInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+bool non_interactive() {
+  const char* v = std::getenv("ZRNRUN_NONINTERACTIVE");
+  return v != nullptr && std::strcmp(v, "1") == 0;
+}
+
+}  // namespace
+
+int32_t msgbox_default_id(uint16_t flags) {
+  std::vector<ButtonSpec> buttons = buttons_for(flags);
+  return buttons[default_index(flags, buttons.size())].id;
+}
+
+int32_t MSGBOX(const std::string& title, const std::string& text, uint16_t flags) {
+  std::string line = title.empty() ? text : title + ": " + text;
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+
+  if (non_interactive() || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+    return msgbox_default_id(flags);
+
+  std::vector<ButtonSpec> buttons = buttons_for(flags);
+  QMessageBox box(icon_for(flags), QString::fromStdString(title), QString::fromStdString(text));
+  std::vector<QAbstractButton*> widgets;
+  for (const ButtonSpec& b : buttons) {
+    widgets.push_back(box.addButton(b.standard));
+    if (b.label != nullptr) widgets.back()->setText(QString::fromUtf8(b.label));
+  }
+  box.setDefaultButton(static_cast<QPushButton*>(widgets[default_index(flags, widgets.size())]));
+  // Closing the box answers Cancel where there is one, else OK for the single-button box.
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i].id == mb::kIdCancel || buttons.size() == 1) box.setEscapeButton(widgets[i]);
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  for (size_t i = 0; i < widgets.size(); ++i)
+    if (widgets[i] == clicked) return buttons[i].id;
+  return msgbox_default_id(flags);
+}
+
+}  // namespace zrn
