@@ -9,6 +9,9 @@ namespace zrn {
 
 // Declarations of the groups' tables, one line each (the group's own file defines it).
 const HandlerGroup& arith_minimal_compare_group();  // until the arithmetic group replaces it
+const HandlerGroup& json_group();
+const HandlerGroup& zip_group();
+const HandlerGroup& ai_group();
 
 void register_builtin_handlers() {
   clear_handlers();
@@ -18,6 +21,9 @@ void register_builtin_handlers() {
       &engine_parse_group(),
       &engine_console_group(),
       &arith_minimal_compare_group(),
+      &json_group(),
+      &zip_group(),
+      &ai_group(),
   };
   for (const HandlerGroup* group : groups) install_group(*group);
 }
