@@ -73,7 +73,8 @@ TEST(StringListCompare, Order) {
   EXPECT_EQ(CHARCLASS(' '), 0);
 }
 
-// The list's quicksort leaves every neighbour in order and keeps text and object together.
+// The list's quicksort keeps text and object together and, on this data, leaves every neighbour
+// in order.
 TEST(StringListSort, RandomTextsEndOrdered) {
   const std::vector<std::string> alphabet = {"a", "A", "b", "e", "\xC3\xA9", "\xC3\x89", "f", "1", "9",
                                              " ", "-", "\xC3\x97", "\xCE\xA9", "z", "\xC3\x86", "0"};
@@ -96,6 +97,33 @@ TEST(StringListSort, RandomTextsEndOrdered) {
     ASSERT_EQ(texts[static_cast<std::size_t>(id - 1)], l.get(i));
   }
   EXPECT_EQ(l.count(), 3000);
+}
+
+// The order is not transitive (e- < e× < é× < e-: the class rule and the folded bytes disagree
+// about "-" against "×"), so the sort must stay inside the list and only permute it whatever
+// cycles the data holds.
+TEST(StringListSort, CyclicOrderStaysAPermutation) {
+  ASSERT_LT(zrn_compare_text("e-", "e\xC3\x97"), 0);
+  ASSERT_LT(zrn_compare_text("e\xC3\x97", "\xC3\xA9\xC3\x97"), 0);
+  ASSERT_LT(zrn_compare_text("\xC3\xA9\xC3\x97", "e-"), 0);
+  const std::vector<std::string> pieces = {"e", "\xC3\xA9", "-", "\xC3\x97", "_", "Z", "a", "\xC3\xA0"};
+  std::mt19937 rng(11);
+  for (int round = 0; round < 300; ++round) {
+    TZRNStringList l;
+    std::vector<std::string> texts;
+    const int n = 2 + static_cast<int>(rng() % 200);
+    for (int i = 0; i < n; ++i) {
+      std::string s;
+      for (int k = 1 + static_cast<int>(rng() % 3); k > 0; --k) s += pieces[rng() % pieces.size()];
+      texts.push_back(s);
+      l.add(s);
+    }
+    l.SORT();
+    std::vector<std::string> got = items_of(l);
+    std::sort(got.begin(), got.end());
+    std::sort(texts.begin(), texts.end());
+    ASSERT_EQ(got, texts) << "round " << round;
+  }
 }
 
 TEST(StringListSort, NamedOrderAndFlags) {
