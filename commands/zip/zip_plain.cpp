@@ -10,6 +10,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -240,6 +241,16 @@ bool zip_write_plain(const TZipHandle& slot, bool& missing) {
       return false;
     }
     present.push_back(&en);
+  }
+  if (present.empty()) {
+    // libzip writes no file for an archive without entries; an empty archive is its end record.
+    try {
+      zip_save_replacing(slot.archive, ZIPDWORDBYTES(0x06054B50) + std::string(18, '\0'));
+    } catch (const std::exception& ex) {
+      GZIPERROR = ex.what();
+      return false;
+    }
+    return true;
   }
   int code = 0;
   zip_t* za = zip_open(zip_os_path(slot.archive).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
