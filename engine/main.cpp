@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/registry.h"
 #include "engine/run/runscript.h"
 #include "engine/startup/container.h"
 
@@ -34,6 +35,7 @@ int RUNTIMEMAIN(int argc, char** argv) {
   static char* qt_argv[] = {argv[0], nullptr};
   QApplication application(qt_argc, qt_argv);
 
+  register_builtin_handlers();
   RUNSCRIPT(command_line, script_blob, args);
   script_blob.clear();
   return 0;

@@ -10,7 +10,9 @@
 #include "engine/events/event_queue.h"
 #include "engine/interp/handler_table.h"
 #include "engine/interp/level.h"
+#include "engine/run/rt_strings.h"
 #include "support/format_settings.h"
+#include "support/platform_info.h"
 
 namespace zrn {
 
@@ -30,7 +32,8 @@ uint32_t initial_seed() {
 }
 
 void set_run_defaults() {
-  TITLE = TITLE.empty() ? std::string("Quorvane") : TITLE;
+  if (TITLE.empty()) TITLE = "Quorvane";
+  LANGID = UNIXLANGID();
   H_WND = 0;
   CONSOLEOPEN = false;
   GRNDSEED = initial_seed();

@@ -115,17 +115,19 @@ TEST(Errors, CallerTrapCatchesErrorOfCommand) {
 // The message of the error box: header with right-aligned numbers, then the text of the error,
 // in English or French; numbers above 46 show the header only.
 TEST(Errors, RunTimeMessageTexts) {
-  LANGID = 9;
+  // The run start takes the language from the environment.
+  for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(v);
+  setenv("LANG", "C.UTF-8", 1);
   EXPECT_EQ(run_with_throw("\nGOTO START").message,
             "Run time error  12\rat line   2\r\nLabel \"START\" not found");
   EXPECT_EQ(run_with_throw("\n\nERROR 99").message, "Run time error  99\rat line   3");
   EXPECT_EQ(run_with_throw("PRINT x").message,
             "Run time error  33\rat line   1\r\nUnhandled exception \"ETestError\"");
-  LANGID = 12;
+  setenv("LANG", "fr_FR.UTF-8", 1);
   EXPECT_EQ(run_with_throw("\nGOTO START").message,
             "Erreur Run time  12\r\xc3\xa0 la ligne   2\r\n"
             "\xc3\x89tiquette \xc2\xab START \xc2\xbb introuvable");
-  LANGID = 9;
+  setenv("LANG", "C.UTF-8", 1);
 }
 
 }  // namespace
