@@ -50,9 +50,13 @@ QMessageBox::Icon icon_for(uint16_t flags) {
   }
 }
 
+// Nobody can answer a box on the headless platforms, so waiting for one would hang the script.
 bool non_interactive() {
   const char* v = std::getenv("ZRNRUN_NONINTERACTIVE");
-  return v != nullptr && std::strcmp(v, "1") == 0;
+  if (v != nullptr && std::strcmp(v, "1") == 0) return true;
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return true;
+  QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
 }  // namespace
@@ -68,8 +72,7 @@ int32_t MSGBOX(const std::string& title, const std::string& text, uint16_t flags
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 
-  if (non_interactive() || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-    return msgbox_default_id(flags);
+  if (non_interactive()) return msgbox_default_id(flags);
 
   std::vector<ButtonSpec> buttons = buttons_for(flags);
   QMessageBox box(icon_for(flags), QString::fromStdString(title), QString::fromStdString(text));

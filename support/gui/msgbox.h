@@ -20,8 +20,9 @@ constexpr int32_t kIdOk = 1, kIdCancel = 2, kIdAbort = 3, kIdRetry = 4, kIdIgnor
 
 // Writes "title: text" (or the text alone for an empty title) and a line break to standard error
 // and flushes it, then shows a modal box with the buttons, icon and default button the flags
-// select and returns the id of the pressed button. With ZRNRUN_NONINTERACTIVE=1, or when no
-// application object exists, no box is shown and the default button's id is returned.
+// select and returns the id of the pressed button. With ZRNRUN_NONINTERACTIVE=1, without an
+// application object, or on a headless platform (offscreen, minimal) no box is shown and the
+// default button's id is returned.
 int32_t MSGBOX(const std::string& title, const std::string& text, uint16_t flags);
 
 // The id of the default button for these flags (what the non-interactive mode answers).
