@@ -36,6 +36,8 @@ class T4BitWriter {
   int current_set() const { return m_set; }
   // Bytes the decoder writes for what was put so far with put_line (characters and CRs).
   size_t decoded_size() const { return m_decoded; }
+  // Whole bytes of the stream written so far.
+  size_t stream_size() const { return m_bytes.size(); }
   // Zero-pads the last byte, appends 4 zero bytes (zero fill ends the decode) and returns the
   // stream. The writer is spent afterwards.
   std::string finish();
