@@ -1,0 +1,426 @@
+// The registry file: <registry> holds one <key name="..."> per root; keys hold <value> and <key>
+// children. Integers are written in decimal, strings as text when every character survives the
+// XML reader (else as hex), all other data as hex.
+#include "support/registry/registry_store.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "support/settings/atomic_file.h"
+#include "support/xml/xml_doc.h"
+#include "support/utf8.h"
+#include "support/zrn_error.h"
+
+namespace zrn {
+
+namespace {
+
+// Deeper keys are refused on creation and skipped on reading, as the Windows registry does.
+constexpr std::size_t kMaxKeyDepth = 512;
+
+struct TypeName {
+  TRegDataType type;
+  std::string_view name;
+};
+constexpr TypeName kTypeNames[] = {
+    {TRegDataType::rdString, "string"}, {TRegDataType::rdExpandString, "expand"},
+    {TRegDataType::rdBinary, "binary"}, {TRegDataType::rdInteger, "dword"},
+    {TRegDataType::rdMultiString, "multi"}, {TRegDataType::rdUnknown, "unknown"},
+};
+
+std::string_view type_name(TRegDataType t) {
+  for (const auto& row : kTypeNames) {
+    if (row.type == t) return row.name;
+  }
+  return "unknown";
+}
+
+TRegDataType type_from_name(std::string_view n) {
+  for (const auto& row : kTypeNames) {
+    if (row.name == n) return row.type;
+  }
+  return TRegDataType::rdUnknown;
+}
+
+bool same_ci(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string root_name(uint32_t root) {
+  static constexpr std::pair<uint32_t, std::string_view> kRoots[] = {
+      {HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT"},   {HKEY_CURRENT_USER, "HKEY_CURRENT_USER"},
+      {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE"}, {HKEY_USERS, "HKEY_USERS"},
+      {HKEY_PERFORMANCE_DATA, "HKEY_PERFORMANCE_DATA"}, {HKEY_CURRENT_CONFIG, "HKEY_CURRENT_CONFIG"},
+      {HKEY_DYN_DATA, "HKEY_DYN_DATA"}};
+  for (const auto& [value, name] : kRoots) {
+    if (value == root) return std::string(name);
+  }
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out = "ROOT_";
+  for (int shift = 28; shift >= 0; shift -= 4) out += kHex[(root >> shift) & 0xF];
+  return out;
+}
+
+std::string to_hex(std::string_view bytes) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    out += kHex[b >> 4];
+    out += kHex[b & 0xF];
+  }
+  return out;
+}
+
+bool from_hex(std::string_view text, std::string& out) {
+  auto nibble = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  if (text.size() % 2) return false;
+  out.clear();
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    int hi = nibble(text[i]), lo = nibble(text[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    out += static_cast<char>(hi << 4 | lo);
+  }
+  return true;
+}
+
+bool text_survives(std::string_view s) {
+  for (char c : s) {
+    auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 && c != '\t' && c != '\r' && c != '\n') return false;
+  }
+  return U8ISVALID(s);
+}
+
+RegKey* find_child(const RegKey& key, std::string_view name) {
+  for (const auto& k : key.subkeys) {
+    if (same_ci(k->name, name)) return k.get();
+  }
+  return nullptr;
+}
+
+RegValue* find_value(RegKey& key, std::string_view name) {
+  for (RegValue& v : key.values) {
+    if (same_ci(v.name, name)) return &v;
+  }
+  return nullptr;
+}
+
+void key_to_xml(const RegKey& key, TXMLNode& node) {
+  for (const RegValue& v : key.values) {
+    TXMLNode* e = node.ADDNODE("value", "");
+    e->ADDATTRIBUTE("name", v.name);
+    e->ADDATTRIBUTE("type", std::string(type_name(v.type)));
+    if (v.type == TRegDataType::rdInteger && v.data.size() == 4) {
+      uint32_t u = 0;
+      for (int i = 3; i >= 0; --i) u = u << 8 | static_cast<unsigned char>(v.data[static_cast<std::size_t>(i)]);
+      e->SETVALUE(std::to_string(static_cast<int32_t>(u)));
+    } else if (v.type == TRegDataType::rdString && text_survives(v.data)) {
+      e->SETVALUE(v.data);
+    } else {
+      e->ADDATTRIBUTE("encoding", "hex");
+      e->SETVALUE(to_hex(v.data));
+    }
+  }
+  for (const auto& k : key.subkeys) {
+    TXMLNode* e = node.ADDNODE("key", "");
+    e->ADDATTRIBUTE("name", k->name);
+    key_to_xml(*k, *e);
+  }
+}
+
+void xml_to_key(const TXMLNode& node, RegKey& key, std::size_t depth) {
+  for (const auto& child : node.children()) {
+    const TXMLAttribute* name = child->GETNAMEDATTRIBUTE("name");
+    if (!name) continue;
+    if (child->name() == "key" && depth < kMaxKeyDepth) {
+      auto sub = std::make_unique<RegKey>();
+      sub->name = name->value;
+      xml_to_key(*child, *sub, depth + 1);
+      key.subkeys.push_back(std::move(sub));
+    } else if (child->name() == "value") {
+      RegValue v;
+      v.name = name->value;
+      const TXMLAttribute* type = child->GETNAMEDATTRIBUTE("type");
+      v.type = type ? type_from_name(type->value) : TRegDataType::rdUnknown;
+      const TXMLAttribute* enc = child->GETNAMEDATTRIBUTE("encoding");
+      if (enc && enc->value == "hex") {
+        if (!from_hex(child->value(), v.data)) continue;
+      } else if (v.type == TRegDataType::rdInteger) {
+        const std::string& t = child->value();
+        bool negative = !t.empty() && t[0] == '-';
+        uint32_t u = 0;
+        for (std::size_t i = negative ? 1 : 0; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+          u = u * 10 + static_cast<uint32_t>(t[i] - '0');
+        }
+        if (negative) u = 0u - u;
+        for (int i = 0; i < 4; ++i) v.data += static_cast<char>((u >> (8 * i)) & 0xFF);
+      } else {
+        v.data = child->value();
+      }
+      key.values.push_back(std::move(v));
+    }
+  }
+}
+
+void make_dirs(const std::string& dir) {
+  for (std::size_t at = 1; at <= dir.size(); ++at) {
+    if (at == dir.size() || dir[at] == '/') ::mkdir(dir.substr(0, at).c_str(), 0700);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> split_key_name(std::string_view key) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= key.size(); ++i) {
+    if (i == key.size() || key[i] == '\\' || key[i] == '/') {
+      if (i > start) parts.emplace_back(key.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+std::string registry_file_path() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::string base;
+  if (xdg && *xdg == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = std::string(home && *home ? home : "/tmp") + "/.config";
+  }
+  return base + "/zrnrun/registry.xml";
+}
+
+class TZRNRegistry::Model {
+ public:
+  RegKey top;
+
+  void load() {
+    top = RegKey();
+    std::optional<std::string> bytes = read_whole_file(registry_file_path());
+    if (!bytes || bytes->empty()) return;
+    TXMLDoc doc;
+    doc.LOADFROMSTREAM(*bytes);
+    const TXMLNode* reg = doc.GETNAMEDNODE("registry");
+    if (reg) xml_to_key(*reg, top, 0);
+  }
+
+  void save() const {
+    TXMLDoc doc;
+    key_to_xml(top, *doc.ADDNODE("registry", ""));
+    const std::string path = registry_file_path();
+    write_file_atomically(path, doc.save_bytes(false), path);
+  }
+
+  // Read, change and save under the exclusive lock, so a concurrent writer's change is seen.
+  template <typename F>
+  auto change(F&& apply) {
+    const std::string path = registry_file_path();
+    make_dirs(path.substr(0, path.rfind('/')));
+    int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) throw ZrnError("ERegistryException", "Unable to lock the registry file \"" + path + "\"");
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct Unlock {
+      int fd;
+      ~Unlock() { ::close(fd); }
+    } unlock{fd};
+    load();
+    auto result = apply();
+    save();
+    return result;
+  }
+
+  RegKey* root_key(uint32_t root, bool create) {
+    std::string name = root_name(root);
+    if (RegKey* k = find_child(top, name)) return k;
+    if (!create) return nullptr;
+    auto k = std::make_unique<RegKey>();
+    k->name = name;
+    top.subkeys.push_back(std::move(k));
+    return top.subkeys.back().get();
+  }
+
+  RegKey* find(uint32_t root, const std::vector<std::string>& path, bool create) {
+    RegKey* k = root_key(root, create);
+    for (const std::string& part : path) {
+      if (!k) return nullptr;
+      RegKey* next = find_child(*k, part);
+      if (!next && create) {
+        auto made = std::make_unique<RegKey>();
+        made->name = part;
+        k->subkeys.push_back(std::move(made));
+        next = k->subkeys.back().get();
+      }
+      k = next;
+    }
+    return k;
+  }
+};
+
+TZRNRegistry::TZRNRegistry(uint32_t root) : m_model(std::make_unique<Model>()), m_root(root) { m_model->load(); }
+
+TZRNRegistry::~TZRNRegistry() = default;
+
+bool TZRNRegistry::OpenKey(std::string_view key, bool can_create) {
+  std::vector<std::string> path = split_key_name(key);
+  if (m_model->find(m_root, path, false)) {
+    m_open = std::move(path);
+    return true;
+  }
+  if (!can_create || path.size() > kMaxKeyDepth) return false;
+  m_model->change([&] { return m_model->find(m_root, path, true) != nullptr; });
+  m_open = std::move(path);
+  return true;
+}
+
+bool TZRNRegistry::OpenKeyReadOnly(std::string_view key) { return OpenKey(key, false); }
+
+void TZRNRegistry::CloseKey() { m_open.reset(); }
+
+bool TZRNRegistry::KeyExists(std::string_view key) {
+  return m_model->find(m_root, split_key_name(key), false) != nullptr;
+}
+
+bool TZRNRegistry::DeleteKey(std::string_view key) {
+  std::vector<std::string> path = split_key_name(key);
+  if (path.empty()) return false;  // a root is never deleted
+  if (!m_model->find(m_root, path, false)) return false;
+  return m_model->change([&] {
+    std::vector<std::string> parent_path(path.begin(), path.end() - 1);
+    RegKey* parent = m_model->find(m_root, parent_path, false);
+    if (!parent) return false;
+    for (auto it = parent->subkeys.begin(); it != parent->subkeys.end(); ++it) {
+      if (same_ci((*it)->name, path.back())) {
+        parent->subkeys.erase(it);
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
+const RegKey* TZRNRegistry::open_node() {
+  if (!m_open) return nullptr;
+  return m_model->find(m_root, *m_open, false);
+}
+
+bool TZRNRegistry::ValueExists(std::string_view name) { return read_value(name).has_value(); }
+
+std::optional<RegValue> TZRNRegistry::read_value(std::string_view name) {
+  const RegKey* key = open_node();
+  if (!key) return std::nullopt;
+  for (const RegValue& v : key->values) {
+    if (same_ci(v.name, name)) return v;
+  }
+  return std::nullopt;
+}
+
+bool TZRNRegistry::write_value(std::string_view name, TRegDataType type, std::string data) {
+  if (!m_open) return false;
+  return m_model->change([&] {
+    RegKey* key = m_model->find(m_root, *m_open, true);
+    if (RegValue* v = find_value(*key, name)) {
+      v->type = type;
+      v->data = std::move(data);
+    } else {
+      key->values.push_back({std::string(name), type, std::move(data)});
+    }
+    return true;
+  });
+}
+
+bool TZRNRegistry::DeleteValue(std::string_view name) {
+  if (!m_open || !ValueExists(name)) return false;
+  return m_model->change([&] {
+    RegKey* key = m_model->find(m_root, *m_open, false);
+    if (!key) return false;
+    for (auto it = key->values.begin(); it != key->values.end(); ++it) {
+      if (same_ci(it->name, name)) {
+        key->values.erase(it);
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
+bool TZRNRegistry::RenameValue(std::string_view old_name, std::string_view new_name) {
+  if (!m_open || !ValueExists(old_name) || ValueExists(new_name)) return false;
+  return m_model->change([&] {
+    RegKey* key = m_model->find(m_root, *m_open, false);
+    RegValue* v = key ? find_value(*key, old_name) : nullptr;
+    if (!v || find_value(*key, new_name)) return false;
+    v->name = std::string(new_name);
+    return true;
+  });
+}
+
+std::string TZRNRegistry::ReadString(std::string_view name) {
+  std::optional<RegValue> v = read_value(name);
+  return v ? v->data : std::string();
+}
+
+int32_t TZRNRegistry::ReadInteger(std::string_view name) {
+  std::optional<RegValue> v = read_value(name);
+  if (!v || v->data.size() < 4) return 0;
+  uint32_t u = 0;
+  for (int i = 3; i >= 0; --i) u = u << 8 | static_cast<unsigned char>(v->data[static_cast<std::size_t>(i)]);
+  return static_cast<int32_t>(u);
+}
+
+bool TZRNRegistry::WriteString(std::string_view name, std::string_view value) {
+  return write_value(name, TRegDataType::rdString, std::string(value));
+}
+
+bool TZRNRegistry::WriteInteger(std::string_view name, int32_t value) {
+  std::string data;
+  auto u = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) data += static_cast<char>((u >> (8 * i)) & 0xFF);
+  return write_value(name, TRegDataType::rdInteger, std::move(data));
+}
+
+int64_t TZRNRegistry::GetDataSize(std::string_view name) {
+  std::optional<RegValue> v = read_value(name);
+  return v ? static_cast<int64_t>(v->data.size()) : -1;
+}
+
+std::vector<std::string> TZRNRegistry::GetValueNames() {
+  std::vector<std::string> out;
+  if (const RegKey* key = open_node()) {
+    for (const RegValue& v : key->values) out.push_back(v.name);
+  }
+  return out;
+}
+
+std::vector<std::string> TZRNRegistry::GetKeyNames() {
+  std::vector<std::string> out;
+  if (const RegKey* key = open_node()) {
+    for (const auto& k : key->subkeys) out.push_back(k->name);
+  }
+  return out;
+}
+
+}  // namespace zrn

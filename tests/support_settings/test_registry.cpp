@@ -1,0 +1,211 @@
+// The emulated registry: root names, typed values that survive the process, tagged kinds,
+// multi-strings, key copy and move (refused into the key itself), and concurrent writers.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/registry/registry.h"
+#include "support/settings/atomic_file.h"
+
+namespace zrn {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zrn_reg_XXXXXX";
+    m_dir = mkdtemp(tmpl);
+    setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+    registry_run_start("/apps/MyTool.zrn");
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+
+  template <typename F>
+  static void in_child(F&& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      body();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  std::string m_dir;
+};
+
+// Root names are found by position in the packed word list: prefixes and run-ons of a word
+// count, Windows spellings do not; DEFAULT puts the script's key in front of key names.
+TEST_F(RegistryTest, RootNames) {
+  struct Case {
+    const char* label;
+    const char* name;
+    uint32_t root;
+  };
+  const Case cases[] = {
+      {"hcu.lower", "hcu", HKEY_CURRENT_USER}, {"root.prefix", "ROO", HKEY_CLASSES_ROOT},
+      {"root.runon", "ROOTC", HKEY_CLASSES_ROOT}, {"cur.short", "C", HKEY_CURRENT_USER},
+      {"h.is_hcr", "H", HKEY_CLASSES_ROOT},   {"local", "local", HKEY_LOCAL_MACHINE},
+      {"stats", "STATS", 0x80000006u},        {"hu", "HU", HKEY_USERS},
+      {"s.inside_users", "S", HKEY_INVALID},  {"hkcu.windows", "HKCU", HKEY_INVALID},
+      {"full.windows", "HKEY_CURRENT_USER", HKEY_INVALID}, {"empty", "", HKEY_INVALID},
+  };
+  for (const Case& c : cases) EXPECT_EQ(REGKEYVAL(c.name), c.root) << c.label;
+  EXPECT_EQ(FULLKEYNAME("Sub"), "Sub");
+  EXPECT_EQ(REGKEYVAL("def"), HKEY_CURRENT_USER);
+  EXPECT_EQ(FULLKEYNAME("Sub"), "Software\\Kardwel\\ZRN\\UserScripts\\MyTool\\Sub");
+  EXPECT_EQ(FULLKEYNAME(""), "Software\\Kardwel\\ZRN\\UserScripts\\MyTool");
+  EXPECT_TRUE(is_root_key_name(" \\/ / "));
+  EXPECT_FALSE(is_root_key_name("\\a"));
+}
+
+// Every kind written by one process reads back in the next with its kind and its value.
+TEST_F(RegistryTest, TypedValuesSurviveTheProcess) {
+  in_child([] {
+    TZRNRegistry reg(HKEY_CURRENT_USER);
+    if (!reg.OpenKey("Software\\T", true)) _exit(1);
+    reg.WriteString("s", " text with <&> \"q\"\r\n ");
+    reg.WriteString("ctl", std::string("a\x01\0b", 4));
+    reg.WriteInteger("i", -7);
+    reg.write_value("b", TRegDataType::rdBinary, std::string("\x00\xFF\x10", 3));
+    LINREGWRITEEXPAND(reg, "x", "%HOME%/caf\xC3\xA9");
+    LINREGWRITEINT64(reg, "q", -5);
+    LINREGWRITEINT64(reg, "qmin", INT64_MIN);
+    LINREGWRITEMULTI(reg, "m", "a\r\n\r\nb\r\n");
+  });
+  TZRNRegistry reg(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.OpenKeyReadOnly("software/t"));
+  EXPECT_EQ(LINREGKIND(reg, "s"), 6);
+  EXPECT_EQ(reg.ReadString("s"), " text with <&> \"q\"\r\n ");
+  EXPECT_EQ(reg.ReadString("ctl"), std::string("a\x01\0b", 4));
+  EXPECT_EQ(LINREGKIND(reg, "i"), 8);
+  EXPECT_EQ(reg.ReadInteger("i"), -7);
+  EXPECT_EQ(LINREGKIND(reg, "b"), 9);
+  EXPECT_EQ(reg.read_value("b")->data, std::string("\x00\xFF\x10", 3));
+  EXPECT_EQ(LINREGKIND(reg, "x"), 7);
+  EXPECT_EQ(LINREGREADTAGGED(reg, "x"), "%HOME%/caf\xC3\xA9");
+  EXPECT_EQ(LINREGKIND(reg, "q"), 12);
+  EXPECT_EQ(LINREGREADTAGGED(reg, "q"), "-5");
+  EXPECT_EQ(LINREGREADTAGGED(reg, "qmin"), "-9223372036854775808");
+  EXPECT_EQ(LINREGKIND(reg, "m"), 10);
+  EXPECT_EQ(reg.read_value("m")->data, std::string("a\0\0\0b\0", 6));
+  EXPECT_EQ(LINREGREADMULTI(reg, "m"), "a\r\nb");
+  EXPECT_EQ(reg.GetValueNames().size(), 8u);
+  std::string cmd = "xmllint --noout '" + registry_file_path() + "'";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+// A multi-string from elsewhere whose first string is empty reads by its second unit.
+TEST_F(RegistryTest, ForeignMultiStringKinds) {
+  TZRNRegistry reg(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.OpenKey("K", true));
+  reg.write_value("x", TRegDataType::rdMultiString, std::string("\0\0X\0a\0", 6));
+  reg.write_value("z", TRegDataType::rdMultiString, std::string("\0\0z\0", 4));
+  reg.write_value("e", TRegDataType::rdExpandString, "own");
+  EXPECT_EQ(LINREGKIND(reg, "x"), 7);
+  EXPECT_EQ(LINREGKIND(reg, "z"), 11);
+  EXPECT_EQ(LINREGKIND(reg, "e"), 11);
+}
+
+// Copy and move: an existing target changes nothing; a move removes the source after the copy;
+// regression: a target that is the source or lies inside it is refused (it never ended for a
+// copy and lost everything for a move); a root source does nothing.
+TEST_F(RegistryTest, CopyAndMoveKeys) {
+  TZRNRegistry reg(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.OpenKey("A\\Sub", true));
+  reg.WriteString("v", "1");
+  reg.write_value("own", TRegDataType::rdExpandString, "skip");
+  ASSERT_TRUE(reg.OpenKey("A", true));
+  reg.WriteInteger("n", 3);
+  ASSERT_TRUE(reg.OpenKey("Existing", true));
+  reg.WriteString("keep", "k");
+
+  EXPECT_EQ(LINREGMOVEKEY(reg, "A", "Existing", true), MoveResult::kNothing);
+  EXPECT_TRUE(reg.KeyExists("A\\Sub"));
+  EXPECT_EQ(LINREGMOVEKEY(reg, "A", "a\\sub\\deeper", false), MoveResult::kRefused);
+  EXPECT_EQ(LINREGMOVEKEY(reg, "A", "/a/", true), MoveResult::kRefused);
+  EXPECT_EQ(LINREGMOVEKEY(reg, "\\/", "Z", true), MoveResult::kNothing);
+  EXPECT_TRUE(reg.KeyExists("A\\Sub"));
+  EXPECT_FALSE(reg.KeyExists("Z"));
+
+  EXPECT_EQ(LINREGMOVEKEY(reg, "A", "B\\C", false), MoveResult::kDone);
+  EXPECT_TRUE(reg.KeyExists("A"));
+  EXPECT_EQ(LINREGMOVEKEY(reg, "A", "D", true), MoveResult::kDone);
+  EXPECT_FALSE(reg.KeyExists("A"));
+  for (const char* key : {"B\\C", "D"}) {
+    ASSERT_TRUE(reg.OpenKeyReadOnly(std::string(key) + "\\Sub")) << key;
+    EXPECT_EQ(reg.ReadString("v"), "1");
+    EXPECT_FALSE(reg.ValueExists("own"));
+    ASSERT_TRUE(reg.OpenKeyReadOnly(key));
+    EXPECT_EQ(reg.ReadInteger("n"), 3);
+  }
+  EXPECT_FALSE(reg.DeleteKey("\\"));
+  EXPECT_TRUE(reg.DeleteKey("D"));
+  EXPECT_FALSE(reg.KeyExists("D\\Sub"));
+}
+
+// Two processes writing at once lose none of each other's values.
+TEST_F(RegistryTest, ConcurrentWritersKeepEveryValue) {
+  pid_t kids[2];
+  for (int k = 0; k < 2; ++k) {
+    kids[k] = fork();
+    if (kids[k] == 0) {
+      TZRNRegistry reg(HKEY_CURRENT_USER);
+      if (!reg.OpenKey("C", true)) _exit(1);
+      for (int i = 0; i < 40; ++i) reg.WriteInteger("p" + std::to_string(k) + "_" + std::to_string(i), i);
+      _exit(0);
+    }
+  }
+  for (pid_t pid : kids) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  TZRNRegistry reg(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.OpenKeyReadOnly("C"));
+  EXPECT_EQ(reg.GetValueNames().size(), 80u);
+}
+
+// The default-key helpers and saved window positions.
+TEST_F(RegistryTest, DefaultKeyHelpers) {
+  EXPECT_EQ(RTUTILS::GETSTRINGFROMREGISTRY("", "w", "def"), "def");
+  RTUTILS::WRITESTRINGTOREGISTRY("Sub", "w", "val");
+  EXPECT_EQ(RTUTILS::GETSTRINGFROMREGISTRY("Sub", "w", "def"), "val");
+  TFormPos pos;
+  EXPECT_FALSE(read_form_pos("Main", pos));
+  write_form_pos("Main", {2, 10, -20, 300, 400});
+  ASSERT_TRUE(read_form_pos("Main", pos));
+  EXPECT_EQ(pos.WindowState, 2);
+  EXPECT_EQ(pos.Left, -20);
+  EXPECT_EQ(pos.Height, 400);
+}
+
+// GETVERSIONINFO tells Windows executables by their headers, everything else is "!!".
+TEST_F(RegistryTest, VersionInfoKinds) {
+  std::string pe(200, '\0');
+  pe[0] = 'M';
+  pe[1] = 'Z';
+  pe[60] = static_cast<char>(128);
+  pe[128] = 'P';
+  pe[129] = 'E';
+  std::string path = m_dir + "/p.exe";
+  write_file_atomically(path, pe, path);
+  std::string kind, versions[7];
+  GETVERSIONINFO(path, kind, versions);
+  EXPECT_EQ(kind, "PE");
+  write_file_atomically(path, "\xCF\xFA\xED\xFE rest of a Mach-O file .........................................", path);
+  GETVERSIONINFO(path, kind, versions);
+  EXPECT_EQ(kind, "!!");
+  GETVERSIONINFO(m_dir + "/none", kind, versions);
+  EXPECT_EQ(kind, "!!");
+}
+
+}  // namespace
+}  // namespace zrn
