@@ -112,7 +112,7 @@ void STARTRUN(const std::vector<std::string>& args) {
   GLOB_VAR.assign(static_cast<size_t>(MAXVARS), std::string());
   LLEVEL = 1;
   LOC_VAR[1] = std::make_unique<TLocVars>();
-  CLEAREVENTS();
+  OPENEVENTQUEUE();
   run_hooks(RunStep::kStartEvents);
   // %1-%9 come from the process arguments themselves, so a quoted or blank-holding argument
   // stays one parameter; empty arguments are skipped and further ones not kept.
@@ -141,7 +141,7 @@ void ENDRUN() {
   LLEVEL = 0;
   GLOB_VAR.clear();
   build_label_index(TScript());
-  CLEAREVENTS();
+  CLOSEEVENTQUEUE();
   run_hooks(RunStep::kEndEvents);
   run_hooks(RunStep::kEndLibraries);
   SCRIPT.clear();
