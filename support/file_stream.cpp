@@ -1,5 +1,6 @@
 #include "support/file_stream.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/os_path.h"
@@ -13,6 +14,13 @@ TZRNFileStream::TZRNFileStream(const std::string& name, uint16_t mode) : THandle
   } else {
     m_handle = ZRNFS::FILEOPEN(name, mode & 3u);
     if (m_handle < 0) throw EFOpenError(name);
+    // A folder opens for reading here but holds no bytes: it is not a file to open.
+    struct stat st;
+    if (::fstat(m_handle, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(m_handle);
+      m_handle = -1;
+      throw EFOpenError(name);
+    }
   }
 }
 

@@ -28,14 +28,26 @@ void TStream::write_buffer(const void* buffer, int64_t count) {
 
 std::string TStream::read_rest() {
   std::string out;
-  int64_t total = size() - position();
-  if (total > 0) {
-    out.resize(static_cast<std::size_t>(total));
-    out.resize(static_cast<std::size_t>(std::max<int64_t>(0, read(out.data(), total))));
+  // The size is only a hint: descriptors that are not regular files may report none or nonsense.
+  const int64_t hint = size() - position();
+  out.reserve(hint > 0 && hint <= (int64_t{1} << 30) ? static_cast<std::size_t>(hint) : 65536);
+  for (;;) {
+    const std::size_t have = out.size();
+    const std::size_t room = out.capacity() - have;
+    int64_t n;
+    if (room == 0) {
+      // Full as expected: probe for more before growing the buffer.
+      char probe[4096];
+      n = read(probe, sizeof probe);
+      if (n > 0) out.append(probe, static_cast<std::size_t>(n));
+    } else {
+      out.resize(have + room);
+      n = read(out.data() + have, static_cast<int64_t>(room));
+      out.resize(have + static_cast<std::size_t>(std::max<int64_t>(0, n)));
+    }
+    if (n < 0) throw EReadError();
+    if (n == 0) break;
   }
-  // Streams whose size is not known up front (pipes) are read in pieces.
-  char chunk[65536];
-  for (int64_t n; (n = read(chunk, sizeof chunk)) > 0;) out.append(chunk, static_cast<std::size_t>(n));
   return out;
 }
 
@@ -45,6 +57,7 @@ int64_t THandleStream::read(void* buffer, int64_t count) {
   while (done < count) {
     ssize_t n = ::read(m_handle, p + done, static_cast<std::size_t>(count - done));
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && done == 0) return -1;
     if (n <= 0) break;
     done += n;
   }
@@ -57,6 +70,7 @@ int64_t THandleStream::write(const void* buffer, int64_t count) {
   while (done < count) {
     ssize_t n = ::write(m_handle, p + done, static_cast<std::size_t>(count - done));
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && done == 0) return -1;
     if (n <= 0) break;
     done += n;
   }
@@ -70,8 +84,10 @@ int64_t THandleStream::seek(int64_t offset, SeekOrigin origin) {
 
 int64_t THandleStream::size() {
   struct stat st;
-  if (::fstat(m_handle, &st) == 0 && S_ISREG(st.st_mode)) return st.st_size;
-  return TStream::size();
+  if (::fstat(m_handle, &st) != 0) return 0;
+  if (S_ISREG(st.st_mode)) return st.st_size;
+  // Devices know their end; pipes, sockets and folders have no size to give.
+  return S_ISBLK(st.st_mode) ? TStream::size() : 0;
 }
 
 int64_t TMemoryStream::read(void* buffer, int64_t count) {

@@ -29,7 +29,7 @@ enum class SeekOrigin { kBeginning, kCurrent, kEnd };
 class TStream {
  public:
   virtual ~TStream() = default;
-  // Up to count bytes; fewer only at the end (or on an error of the descriptor).
+  // Up to count bytes; fewer at the end or after an error; -1 for an error before any byte.
   virtual int64_t read(void* buffer, int64_t count) = 0;
   virtual int64_t write(const void* buffer, int64_t count) = 0;
   // The new position; negative when the seek failed.
@@ -42,7 +42,7 @@ class TStream {
   void read_buffer(void* buffer, int64_t count);
   void write_buffer(const void* buffer, int64_t count);
   void write_bytes(std::string_view bytes) { write_buffer(bytes.data(), static_cast<int64_t>(bytes.size())); }
-  // Everything from the position to the end.
+  // Everything from the position to the end; EReadError when reading fails.
   std::string read_rest();
 };
 

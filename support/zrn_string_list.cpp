@@ -163,14 +163,14 @@ TTextStreamCharSet DETECTCHARSET(TStream& stream) {
   const int64_t remaining = stream.size() - stream.position();
   if (remaining >= 2) {
     unsigned char mark[3];
-    int64_t got = stream.read(mark, 2);
+    int64_t got = std::max<int64_t>(0, stream.read(mark, 2));
     if (got == 2) {
       if (mark[0] == 0xFF && mark[1] == 0xFE) return TTextStreamCharSet::csUnicode;
       if (mark[0] == 0xFE && mark[1] == 0xFF) return TTextStreamCharSet::csUnicodeSwapped;
     }
     stream.seek(-got, SeekOrigin::kCurrent);
     if (remaining >= 3) {
-      got = stream.read(mark, 3);
+      got = std::max<int64_t>(0, stream.read(mark, 3));
       if (got == 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF) return TTextStreamCharSet::csUtf8;
       stream.seek(-got, SeekOrigin::kCurrent);
     }
@@ -188,9 +188,7 @@ void TZRNStringList::LOADFROMSTREAM(TStream& stream) {
   begin_update();
   try {
     m_charset = DETECTCHARSET(stream);
-    const int64_t n = std::max<int64_t>(0, stream.size() - stream.position());
-    std::string bytes(static_cast<std::size_t>(n), '\0');
-    stream.read_buffer(bytes.data(), n);
+    std::string bytes = stream.read_rest();
     std::string text;
     switch (m_charset) {
       case TTextStreamCharSet::csUnicode:

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "support/file_stream.h"
 #include "support/os_path.h"
@@ -108,6 +109,47 @@ TEST(MemoryStream, ReadWriteSeek) {
   m.set_position(10);
   m.write_bytes("!");
   EXPECT_EQ(m.bytes(), std::string("helLOW\0\0\0\0!", 11));
+}
+
+}  // namespace
+
+namespace {
+
+// Regression: a folder opened for reading reported an end at 2^63 - 1, and loading a list from it
+// tried to allocate that much. A folder is refused like a missing file, and a descriptor that
+// cannot be read raises a read error instead of passing for an empty file.
+TEST(FileStreamFolders, FolderIsNotAFile) {
+  char tmpl[] = "/tmp/zrn_fdir_XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  EXPECT_THROW(TZRNFileStream(tmpl, ZRNFS::fmOpenRead), EFOpenError);
+  int fd = ::open(tmpl, O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  THandleStream s(fd);
+  EXPECT_EQ(s.size(), 0);
+  EXPECT_THROW(s.read_rest(), EReadError);
+  ::close(fd);
+  ::rmdir(tmpl);
+}
+
+// Streams without a size (pipes) are read to their end all the same.
+TEST(FileStreamFolders, PipeReadsToEnd) {
+  int fds[2];
+  ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+  std::string data(200000, 'x');
+  data[123456] = 'y';
+  std::string got;
+  {
+    std::thread writer([&] {
+      THandleStream w(fds[1]);
+      w.write_bytes(data);
+      ::close(fds[1]);
+    });
+    THandleStream r(fds[0]);
+    got = r.read_rest();
+    writer.join();
+  }
+  ::close(fds[0]);
+  EXPECT_EQ(got, data);
 }
 
 }  // namespace

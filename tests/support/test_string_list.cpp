@@ -433,3 +433,14 @@ TEST_F(StringListFile, ScriptNamesAndErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StringListFile, FolderNameRaisesOpenError) {
+  TZRNStringList l;
+  l.add("kept");
+  EXPECT_THROW(l.LOADFROMFILE(m_dir), EFOpenError);
+  EXPECT_EQ(l.count(), 1);
+}
+
+}  // namespace
