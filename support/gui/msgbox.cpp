@@ -1,5 +1,7 @@
 #include "support/gui/msgbox.h"
 
+#include "support/gui/msgbox_widget.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -74,21 +76,36 @@ int32_t MSGBOX(const std::string& title, const std::string& text, uint16_t flags
 
   if (non_interactive()) return msgbox_default_id(flags);
 
+  MessageBoxWidget widget = make_message_box(title, text, flags);
+  widget.box->exec();
+  return pressed_button_id(widget, flags);
+}
+
+MessageBoxWidget make_message_box(const std::string& title, const std::string& text, uint16_t flags) {
+  MessageBoxWidget widget;
   std::vector<ButtonSpec> buttons = buttons_for(flags);
-  QMessageBox box(icon_for(flags), QString::fromStdString(title), QString::fromStdString(text));
-  std::vector<QAbstractButton*> widgets;
+  // Script texts break lines with CR or CR LF and are never markup.
+  QString message = QString::fromStdString(text);
+  message.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  widget.box = std::make_unique<QMessageBox>(icon_for(flags), QString::fromStdString(title), message);
+  QMessageBox& box = *widget.box;
+  box.setTextFormat(Qt::PlainText);
   for (const ButtonSpec& b : buttons) {
-    widgets.push_back(box.addButton(b.standard));
-    if (b.label != nullptr) widgets.back()->setText(QString::fromUtf8(b.label));
+    QAbstractButton* button = box.addButton(b.standard);
+    if (b.label != nullptr) button->setText(QString::fromUtf8(b.label));
+    widget.buttons.emplace_back(button, b.id);
   }
-  box.setDefaultButton(static_cast<QPushButton*>(widgets[default_index(flags, widgets.size())]));
+  box.setDefaultButton(static_cast<QPushButton*>(widget.buttons[default_index(flags, buttons.size())].first));
   // Closing the box answers Cancel where there is one, else OK for the single-button box.
-  for (size_t i = 0; i < buttons.size(); ++i)
-    if (buttons[i].id == mb::kIdCancel || buttons.size() == 1) box.setEscapeButton(widgets[i]);
-  box.exec();
-  QAbstractButton* clicked = box.clickedButton();
-  for (size_t i = 0; i < widgets.size(); ++i)
-    if (widgets[i] == clicked) return buttons[i].id;
+  for (const auto& [button, id] : widget.buttons)
+    if (id == mb::kIdCancel || widget.buttons.size() == 1) box.setEscapeButton(button);
+  return widget;
+}
+
+int32_t pressed_button_id(const MessageBoxWidget& widget, uint16_t flags) {
+  QAbstractButton* clicked = widget.box->clickedButton();
+  for (const auto& [button, id] : widget.buttons)
+    if (button == clicked) return id;
   return msgbox_default_id(flags);
 }
 
