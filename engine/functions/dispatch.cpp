@@ -165,7 +165,12 @@ std::string GETARG(Level& lv) {
   return arg;
 }
 
-std::string GETARGUC(Level& lv) { return upper_ascii(GETARG(lv)); }
+std::string GETARGUC(Level& lv) {
+  std::string s = GETARG(lv);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
 
 std::string GETARGDEF(Level& lv, std::string_view def) {
   std::string s = GETARG(lv);
