@@ -171,6 +171,7 @@ void fn_ext(Level& lv, std::string& r) {
 }
 
 void fn_name(Level& lv, std::string& r) { r = EXTRACTNAME(GETARG(lv)); }
+void fn_shortname(Level& lv, std::string& r) { r = SHORTNAME(GETARG(lv)); }
 void fn_path(Level& lv, std::string& r) { r = EXTRACTPATH(GETARG(lv)); }
 
 void fn_hex(Level& lv, std::string& r) {
@@ -283,7 +284,7 @@ constexpr FunctionEntry kFunctions[] = {
     {105, fn_hex},    {106, fn_hotkey}, {113, fn_len},    {115, fn_lf},     {117, fn_lower},
     {120, fn_mci},    {127, fn_name},   {130, fn_not},    {131, fn_not},    {133, fn_ok},
     {134, fn_path},   {135, fn_pipe},   {137, fn_pred},   {139, fn_query},  {146, fn_retcode},
-    {149, fn_shift},  {156, fn_succ},   {159, fn_tab},    {162, fn_trim},   {164, fn_upper},
+    {149, fn_shift},  {150, fn_shortname},  {156, fn_succ},   {159, fn_tab},    {162, fn_trim},   {164, fn_upper},
     {179, fn_zero},
 };
 
