@@ -76,9 +76,23 @@ void call_user_function(Level& lv, int32_t label_line, std::string& result) {
 
 }  // namespace
 
+// Calls nested inside one line recurse through the scanners; far below any stack limit, a
+// deeper nesting is refused like too deep a call chain.
+constexpr int kMaxNestedCalls = 10000;
+int g_nested_calls = 0;
+
 void EVALFUNCTION(Level& lv) {
   std::string& t = lv.text;
   const size_t s = lv.pos;
+  if (g_nested_calls >= kMaxNestedCalls) {
+    ERRNO = 10;
+    lv.pos = t.size() - 1;
+    return;
+  }
+  struct Depth {
+    Depth() { ++g_nested_calls; }
+    ~Depth() { --g_nested_calls; }
+  } depth;
   size_t p = s + 1;
   do {
     ++p;

@@ -1,4 +1,6 @@
 // Parameter and argument scanners, variable codes, integer conversion and keyword look-up.
+#include <map>
+
 #include "tests/engine/engine_test_util.h"
 
 namespace zrn::test {
@@ -158,6 +160,67 @@ TEST(Parse, FieldsIntoTargets) {
                           "WRITELINE CONSOLE,[%A][%B][%D][%C]");
   EXPECT_EQ(r.errno_value, 0);
   EXPECT_EQ(r.out, "[1][x|y][][]\r\n");
+}
+
+}  // namespace
+}  // namespace zrn::test
+
+namespace zrn::test {
+namespace {
+
+// A dialog fake: element texts in a map; records that the run end closed it.
+struct FakeDialog : ScriptDialog {
+  std::map<std::string, std::string> texts{{"EDIT1", "old"}};
+  static inline bool closed = false;
+  void close() override { closed = true; }
+  std::string GETCONTROLTEXT(std::string_view name) override {
+    auto it = texts.find(upper_ascii(name));
+    return it == texts.end() ? std::string() : it->second;
+  }
+  bool SETCONTROLTEXT(std::string_view name, const std::string& value) override {
+    auto it = texts.find(upper_ascii(name));
+    if (it == texts.end()) return false;
+    it->second = value;
+    return true;
+  }
+};
+
+// With a dialog showing, names without "%" are element texts: PARSE writes them (error 5 for a
+// name no element has), @DLGTEXT reads them, and the run end closes the dialog.
+TEST(DialogServicesFake, ElementTextsThroughTheInterface) {
+  static constexpr RunHookEntry kHooks[] = {{RunStep::kStartSlots, [] {
+                                               DIALOG.push_back(std::make_unique<FakeDialog>());
+                                               ACTIVEDLG = 0;
+                                               DLGSHOWING = true;
+                                             }}};
+  register_builtin_handlers();
+  install_group(HandlerGroup{"fake-dialog", {}, {}, kHooks});
+  SCRIPT = compile("PARSE \"edit1;%A\",new|x\nWRITELINE CONSOLE,@DLGTEXT(EDIT1)/%A\n"
+                   "PARSE NOSUCH,y");
+  FakeDialog::closed = false;
+  testing::internal::CaptureStdout();
+  STARTRUN({});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "new/x\r\n");
+  EXPECT_EQ(ERRNO, 5);
+  EXPECT_EQ(ERRLINE, 3);
+  ENDRUN();
+  EXPECT_TRUE(FakeDialog::closed);
+  EXPECT_TRUE(DIALOG.empty());
+  EXPECT_FALSE(DLGSHOWING);
+}
+
+// Without the dialog code DIALOG answers that no dialog can exist.
+TEST(DialogServicesFake, DialogCommandWithoutDialogCode) {
+  EXPECT_EQ(run("DIALOG CREATE,Test").errno_value, 22);
+}
+
+// Calls nested deeper than the scanners may recurse are refused with error 10, not a crash.
+TEST_F(Fixture, DeeplyNestedCallsAreRefused) {
+  std::string text;
+  for (int i = 0; i < 10001; ++i) text += "@UPPER(";
+  text += "x";
+  params(text);
+  EXPECT_NE(ERRNO, 0);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST(EngineRun, TraceFile) {
 // The error trap: the trapped error's number and line through @ERROR, the run goes on.
 TEST(EngineRun, ErrorTrapWithAtError) {
   const ScriptRun r = run_script("OPTION ERRORTRAP,TRAP\nGOTO NOWHERE\nEXIT\n:TRAP\n"
-                                 "WRITELINE CONSOLE,@ERROR(EN)\n");
+                                 "OPTION ERRORTRAP,\nWRITELINE CONSOLE,@ERROR(EN)\n");
   if (r.err.find("Invalid") != std::string::npos)
     GTEST_SKIP() << "OPTION ERRORTRAP or @ERROR not built yet: " << r.err;
   EXPECT_EQ(r.err, "");
