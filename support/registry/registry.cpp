@@ -10,7 +10,6 @@
 
 namespace zrn {
 
-std::string DEFAULTREGKEY;
 std::string USERKEYPREFIX;
 
 namespace {
@@ -54,15 +53,7 @@ std::string default_key(std::string_view subkey) {
 
 }  // namespace
 
-void registry_run_start(std::string_view program_name) {
-  std::string_view base = program_name;
-  std::size_t slash = base.find_last_of("/\\");
-  if (slash != std::string_view::npos) base.remove_prefix(slash + 1);
-  std::size_t dot = base.rfind('.');
-  if (dot != std::string_view::npos) base = base.substr(0, dot);
-  DEFAULTREGKEY = "Software\\Kardwel\\ZRN\\UserScripts\\" + std::string(base);
-  USERKEYPREFIX.clear();
-}
+void registry_run_start() { USERKEYPREFIX.clear(); }
 
 uint32_t REGKEYVAL(std::string_view root_name) {
   static constexpr std::string_view kRoots = "ROOTCURUSERSLOCALSTATSHCRHCUHLMHUDEFAULT";

@@ -12,11 +12,13 @@
 
 namespace zrn {
 
+// The script's default key ("Software\Kardwel\ZRN\UserScripts\" + program name), kept with the
+// run options that OPTION REGKEY changes (support/run_options.h).
 extern std::string DEFAULTREGKEY;
 extern std::string USERKEYPREFIX;
 
-// Run start: DEFAULTREGKEY for the program (argument 0 without folder and extension).
-void registry_run_start(std::string_view program_name);
+// Run start: no root name converted yet.
+void registry_run_start();
 
 uint32_t REGKEYVAL(std::string_view root_name);
 std::string FULLKEYNAME(std::string_view key);

@@ -22,7 +22,8 @@ class RegistryTest : public ::testing::Test {
     char tmpl[] = "/tmp/zrn_reg_XXXXXX";
     m_dir = mkdtemp(tmpl);
     setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
-    registry_run_start("/apps/MyTool.zrn");
+    DEFAULTREGKEY = "Software\\Kardwel\\ZRN\\UserScripts\\MyTool";
+    registry_run_start();
   }
   void TearDown() override { fs::remove_all(m_dir); }
 
