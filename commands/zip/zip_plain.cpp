@@ -25,6 +25,7 @@ namespace {
 constexpr uint64_t kMax32 = 0xFFFFFFFEu;
 constexpr zip_uint64_t kMaxEntries = 65535;
 constexpr zip_uint8_t kOpsysOsx = 19;
+constexpr zip_uint32_t kDeflateLevel = 6;
 
 std::string open_error(int code) {
   zip_error_t err;
@@ -260,8 +261,11 @@ bool zip_write_plain(const TZipHandle& slot, bool& missing) {
   }
   for (const TZipEntry* en : present) {
     zip_source_t* src = zip_source_file(za, zip_os_path(en->source).c_str(), 0, -1);
-    if (!src || zip_file_add(za, en->name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
-      if (src) zip_source_free(src);
+    const zip_int64_t index = src ? zip_file_add(za, en->name.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
+    // libzip's own default is the slowest level; zlib's default matches the AES writer.
+    if (index < 0 || zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                              kDeflateLevel) != 0) {
+      if (src && index < 0) zip_source_free(src);
       GZIPERROR = zip_strerror(za);
       zip_discard(za);
       return false;

@@ -164,7 +164,11 @@ TEST_F(ZipReaderTest, FakeDirectoryInCommentDoesNotFoolExtraction) {
   const std::string path = put("fake.zip", zip);
   const std::string out = dir / "sub/target";
   fs::create_directories(out);
-  zip_extract(path, out, "");
+  std::vector<std::string> seen;
+  ASSERT_TRUE(ZIPLISTNAMES(path, seen));
+  EXPECT_EQ(seen, std::vector<std::string>{"ok.txt"});  // a separate pre-scan is fooled
+  EXPECT_FALSE(zip_extract(path, out, ""));
+  EXPECT_EQ(GZIPERROR, "Entree refusee (chemin hors du dossier de destination) : ../evil.txt");
   EXPECT_FALSE(fs::exists(dir / "sub/evil.txt"));
   for (auto& e : fs::recursive_directory_iterator(dir.path()))
     EXPECT_NE(e.path().filename(), "evil.txt") << e.path();
