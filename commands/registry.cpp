@@ -12,8 +12,6 @@ const HandlerGroup& arith_minimal_compare_group();  // until the arithmetic grou
 const HandlerGroup& json_group();
 const HandlerGroup& zip_group();
 const HandlerGroup& ai_group();
-const HandlerGroup& list_command_group();
-const HandlerGroup& list_functions_group();
 const HandlerGroup& events_group();
 const HandlerGroup& timer_group();
 const HandlerGroup& option_group();
@@ -26,14 +24,11 @@ void register_builtin_handlers() {
       &engine_flow_group(),
       &engine_inline_functions_group(),
       &engine_parse_group(),
-      &engine_file_function_group(),
       &engine_console_group(),
       &arith_minimal_compare_group(),
       &json_group(),
       &zip_group(),
       &ai_group(),
-      &list_command_group(),
-      &list_functions_group(),
       &events_group(),
       &timer_group(),
       &option_group(),
