@@ -1,6 +1,8 @@
 // The dialog list, the dialog module's globals and the "no dialogs" services.
 #include "engine/dialog_services.h"
 
+#include "engine/run/run_state.h"
+
 namespace zrn {
 
 std::vector<std::unique_ptr<ScriptDialog>> DIALOG;
@@ -21,6 +23,8 @@ std::array<std::string, 4> MSGEVENT;
 std::array<bool, 4> MSGHANDLED = {};
 void* MOUSEINCONTROL = nullptr;
 bool THEMESACTIVE = false;
+
+void DialogServices::CMDDIALOG(Level&) { ERRNO = 22; }
 
 namespace {
 DialogServices g_no_dialogs;

@@ -14,6 +14,7 @@
 namespace zrn {
 
 class ListElement;  // a list-type element as the list layer sees it (defined with that layer)
+struct Level;       // engine/interp/level.h
 
 // One dialog of the script (TZRNDialog implements it). Every operation has a neutral default, so
 // a test fake overrides only what it exercises. Element names are compared ignoring case.
@@ -66,6 +67,10 @@ class ScriptDialog {
 class DialogServices {
  public:
   virtual ~DialogServices() = default;
+  // The DIALOG command (opcode "6"): reads its parameters from the level with the scanners and
+  // reports through ERRNO and OK. The engine refuses it with error 42 first on a platform
+  // without a user interface. Without dialog code no dialog can exist: error 22.
+  virtual void CMDDIALOG(Level& lv);
   // WAIT's mouse-leave tracking of MOUSEINCONTROL (a task icon or any other element).
   virtual void track_mouse_leave() {}
   // Asks the dialog code to hook the registered window-message numbers (nothing here).

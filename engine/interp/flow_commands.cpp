@@ -1,6 +1,6 @@
 // The engine's own commands: control flow (IF/ELSIF/ELSE/END, REPEAT/UNTIL, WHILE/WEND, GOTO,
 // GOSUB, EXIT, STOP) and the small ones (BEEP, ERROR, INFO, WARN, RANDOM, SHIFT, TITLE, TRACE),
-// plus the stand-in for DIALOG until the dialog code replaces it.
+// and DIALOG, which hands over to the installed dialog services.
 #include "engine/dialog_services.h"
 #include "engine/interp/handler_table.h"
 #include "engine/interp/trace.h"
@@ -252,11 +252,16 @@ void cmd_trace(Level& lv) {
   }
 }
 
-// Until the dialog code installs the real DIALOG command no dialog can exist.
-void cmd_dialog_unavailable(Level&) { ERRNO = NOGUI() ? 42 : 22; }
+void cmd_dialog(Level& lv) {
+  if (NOGUI()) {
+    ERRNO = 42;
+    return;
+  }
+  dialog_services().CMDDIALOG(lv);
+}
 
 constexpr CommandEntry kCommands[] = {
-    {'0', cmd_beep},   {'6', cmd_dialog_unavailable},
+    {'0', cmd_beep},   {'6', cmd_dialog},
     {'8', cmd_else},   {'9', cmd_elsif},
     {':', cmd_end},    {';', cmd_error},
     {'<', cmd_exit},   {'B', cmd_gosub},
