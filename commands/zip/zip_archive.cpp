@@ -14,6 +14,7 @@
 #include "commands/zip/zip_plain.h"
 #include "commands/zip/zip_reader.h"
 #include "commands/zip/zip_writer.h"
+#include "support/platform_info.h"
 
 namespace zrn {
 
@@ -87,6 +88,14 @@ ZipCloseResult zip_close_slot(TZipHandle& slot) {
       r.error14 = true;
     } else if (missing) {
       r.ok = false;
+    } else {
+      try {
+        MACZIPFIXMADEBY(slot.archive);
+      } catch (const std::exception& ex) {
+        GZIPERROR = ex.what();
+        r.ok = false;
+        r.error14 = true;
+      }
     }
   }
   slot = TZipHandle{};
