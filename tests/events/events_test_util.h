@@ -1,0 +1,47 @@
+// In-process runs for the event, timer and option tests: the built-in groups (with the real
+// OPTION), extra groups a test adds, stdout captured, and a look at the run state before the
+// tear-down.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "tests/engine/engine_test_util.h"
+
+namespace zrn::test {
+
+struct EventRun {
+  std::string out;
+  int32_t errno_value = 0;
+  int32_t error_line = 0;
+};
+
+inline EventRun run_events(const std::string& source,
+                           std::initializer_list<const HandlerGroup*> extra = {},
+                           const std::function<void()>& before_end = {}) {
+  register_builtin_handlers();
+  for (const HandlerGroup* g : extra) install_group(*g);
+  SCRIPT = compile(source);
+  EventRun r;
+  testing::internal::CaptureStdout();
+  STARTRUN({});
+  r.out = testing::internal::GetCapturedStdout();
+  r.errno_value = ERRNO;
+  r.error_line = ERRLINE;
+  if (before_end) before_end();
+  ENDRUN();
+  return r;
+}
+
+// Lines as WRITELINE CONSOLE writes them.
+inline std::string crlf_lines(std::initializer_list<const char*> items) {
+  std::string s;
+  for (const char* i : items) {
+    s += i;
+    s += "\r\n";
+  }
+  return s;
+}
+
+}  // namespace zrn::test
