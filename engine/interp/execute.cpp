@@ -3,7 +3,6 @@
 // when due, executes the line by its form, writes the trace record, applies the error trap and
 // advances. Exceptions escaping a line become error 33 with their class name.
 #include <new>
-#include <typeinfo>
 
 #include "engine/interp/handler_table.h"
 #include "engine/interp/level.h"

@@ -1,6 +1,5 @@
 // The run-time error box shown when a run ends with an error no trap caught: the header with
 // the error and line numbers, then the error text (or the exception's class name).
-#include <cstdio>
 
 #include "engine/run/lifecycle.h"
 #include "engine/run/message_box.h"
