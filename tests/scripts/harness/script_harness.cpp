@@ -127,9 +127,15 @@ ProcessResult run_process(const std::vector<std::string>& argv, const Env& env, 
   for (std::string& e : env_texts) cenv.push_back(e.data());
   cenv.push_back(nullptr);
 
+  // Its own process group, so a time-out also ends the programs the script started.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
   pid_t pid = -1;
-  int rc = ::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargv.data(), cenv.data());
+  int rc = ::posix_spawn(&pid, argv[0].c_str(), &actions, &attr, cargv.data(), cenv.data());
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
   ::close(in_pipe[0]);
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
@@ -149,14 +155,38 @@ ProcessResult run_process(const std::vector<std::string>& argv, const Env& env, 
     in_fd = -1;
   }
   int out_fd = out_pipe[0], err_fd = err_pipe[0];
+  ::fcntl(out_fd, F_SETFL, O_NONBLOCK);
+  ::fcntl(err_fd, F_SETFL, O_NONBLOCK);
   auto deadline = std::chrono::steady_clock::now() + timeout;
   char buf[65536];
+  int status = 0;
+  bool reaped = false;
+  // After the program ends, a program it started in the background may still hold the pipes:
+  // what is buffered is collected, then reading stops.
+  auto drain = [&](int fd, std::string& into) {
+    for (;;) {
+      ssize_t r = ::read(fd, buf, sizeof buf);
+      if (r > 0) into.append(buf, static_cast<size_t>(r));
+      else if (r < 0 && errno == EINTR) continue;
+      else break;
+    }
+  };
   while (out_fd >= 0 || err_fd >= 0) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       result.timed_out = true;
+      ::kill(-pid, SIGKILL);
       ::kill(pid, SIGKILL);
       break;
+    }
+    if (!reaped && ::waitpid(pid, &status, WNOHANG) == pid) {
+      reaped = true;
+      if (out_fd >= 0) drain(out_fd, result.out);
+      if (err_fd >= 0) drain(err_fd, result.err);
+      break;
+    }
+    if (left.count() > 50) {
+      left = std::chrono::milliseconds(50);
     }
     pollfd fds[3];
     int n = 0;
@@ -189,8 +219,7 @@ ProcessResult run_process(const std::vector<std::string>& argv, const Env& env, 
   }
   for (int fd : {in_fd, out_fd, err_fd})
     if (fd >= 0) ::close(fd);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (!reaped && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status)) {
     result.exit_code = WEXITSTATUS(status);
