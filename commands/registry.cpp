@@ -8,10 +8,14 @@
 namespace zrn {
 
 // Declarations of the groups' tables, one line each (the group's own file defines it).
-const HandlerGroup& arith_minimal_compare_group();  // until the arithmetic group replaces it
+const HandlerGroup& arith_group();
 const HandlerGroup& json_group();
 const HandlerGroup& zip_group();
 const HandlerGroup& ai_group();
+const HandlerGroup& strings_group();
+const HandlerGroup& language_group();
+const HandlerGroup& list_command_group();
+const HandlerGroup& list_functions_group();
 const HandlerGroup& events_group();
 const HandlerGroup& timer_group();
 const HandlerGroup& option_group();
@@ -24,11 +28,16 @@ void register_builtin_handlers() {
       &engine_flow_group(),
       &engine_inline_functions_group(),
       &engine_parse_group(),
+      &engine_file_function_group(),
       &engine_console_group(),
-      &arith_minimal_compare_group(),
+      &arith_group(),
       &json_group(),
       &zip_group(),
       &ai_group(),
+      &strings_group(),
+      &language_group(),
+      &list_command_group(),
+      &list_functions_group(),
       &events_group(),
       &timer_group(),
       &option_group(),
