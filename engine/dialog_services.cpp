@@ -43,6 +43,22 @@ ScriptDialog* active_dialog() {
   return DIALOG[ACTIVEDLG].get();
 }
 
+uint64_t dialog_window_handle(int32_t n) {
+  if (n < 0 || n >= static_cast<int32_t>(DIALOG.size()) || !DIALOG[n]) return 0;
+  return DIALOG[n]->window_handle();
+}
+
+uint64_t element_window_handle(std::string_view name) {
+  ScriptDialog* d = active_dialog();
+  if (!d || name.empty() || (name[0] >= '0' && name[0] <= '9')) return 0;
+  for (char c : name) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '_';
+    if (!ok) return 0;
+  }
+  return d->CONTROLHANDLE(name);
+}
+
 void free_all_dialogs() {
   // Last first; an element's destruction may still talk to its extension, which is why this
   // runs before the extensions are unloaded.

@@ -91,6 +91,12 @@ ScriptDialog* active_dialog();
 // Run end: closes, then frees every dialog, last first; DLGSHOWING := false.
 void free_all_dialogs();
 
+// The two window-lookup hooks for the window-lookup module: the window handle of dialog n (0 when
+// there is no such dialog), and of an element of the current dialog (0 unless a dialog is
+// showing and the name is a valid identifier).
+uint64_t dialog_window_handle(int32_t n);
+uint64_t element_window_handle(std::string_view name);
+
 // ---- globals of the dialog code (the run start resets those it names) --------------------------
 extern int32_t DLGSCALE;       // design resolution in dpi, 0 = no scaling
 extern uint64_t H_WND;         // window handle of the first dialog, 0 = none
