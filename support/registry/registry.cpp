@@ -252,6 +252,34 @@ void write_form_pos(std::string_view name, const TFormPos& pos) {
   reg.write_value(name, TRegDataType::rdBinary, std::move(data));
 }
 
+bool GETFORMPOSFROMREGISTRY(std::string_view name, FormGeometry& form, bool sizable, int32_t screen_width) {
+  TFormPos pos;
+  if (!read_form_pos(name, pos)) return false;
+  form.top = pos.Top;
+  if (pos.Left < screen_width) form.left = pos.Left;
+  if (sizable) {
+    if (pos.Width > 40) form.width = pos.Width;
+    form.height = pos.Height;
+  }
+  if (pos.WindowState == 2) form.state = 2;
+  return true;
+}
+
+void WRITEFORMPOSTOREGISTRY(std::string_view name, const FormGeometry& form, bool sizable) {
+  TFormPos pos;
+  read_form_pos(name, pos);
+  pos.WindowState = form.state;
+  if (form.state == 0) {
+    pos.Top = form.top;
+    pos.Left = form.left;
+    if (sizable) {
+      pos.Width = form.width;
+      pos.Height = form.height;
+    }
+  }
+  write_form_pos(name, pos);
+}
+
 void GETVERSIONINFO(const std::string& file_name, std::string& kind, std::string versions[7]) {
   kind = "!!";
   for (int i = 0; i < 7; ++i) versions[i].clear();

@@ -60,6 +60,22 @@ struct TFormPos {
 bool read_form_pos(std::string_view name, TFormPos& pos);
 void write_form_pos(std::string_view name, const TFormPos& pos);
 
+// What the dialog code hands over of a form: its state (0 normal, 1 minimized, 2 maximized) and
+// its normal bounds.
+struct FormGeometry {
+  int32_t state = 0;
+  int32_t top = 0;
+  int32_t left = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+// Applies a stored position: top always; left only when on screen; for a sizable form a width
+// above 40 and the height; maximized only when stored so. False (form unchanged) when none.
+bool GETFORMPOSFROMREGISTRY(std::string_view name, FormGeometry& form, bool sizable, int32_t screen_width);
+// Stores the state; bounds only while the form is normal (a maximized form keeps the normal
+// position it had), width and height only for a sizable form.
+void WRITEFORMPOSTOREGISTRY(std::string_view name, const FormGeometry& form, bool sizable);
+
 // kind "!!", "NE" or "PE"; the seven version texts are always empty on this platform.
 void GETVERSIONINFO(const std::string& file_name, std::string& kind, std::string versions[7]);
 

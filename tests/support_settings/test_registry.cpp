@@ -188,6 +188,27 @@ TEST_F(RegistryTest, DefaultKeyHelpers) {
   EXPECT_EQ(pos.Height, 400);
 }
 
+// Window positions: a maximized form keeps its earlier normal bounds and is restored maximized;
+// a left beyond the screen and a width of 40 or less are not applied, the height is.
+TEST_F(RegistryTest, FormPositions) {
+  WRITEFORMPOSTOREGISTRY("F", {0, 10, 20, 300, 200}, true);
+  WRITEFORMPOSTOREGISTRY("F", {2, 0, 0, 1920, 1080}, true);
+  FormGeometry form{0, 1, 2, 3, 4};
+  ASSERT_TRUE(GETFORMPOSFROMREGISTRY("F", form, true, 1024));
+  EXPECT_EQ(form.state, 2);
+  EXPECT_EQ(form.top, 10);
+  EXPECT_EQ(form.left, 20);
+  EXPECT_EQ(form.width, 300);
+  WRITEFORMPOSTOREGISTRY("G", {0, 5, 5000, 40, 10}, true);
+  FormGeometry g{0, 1, 2, 3, 4};
+  ASSERT_TRUE(GETFORMPOSFROMREGISTRY("G", g, true, 1024));
+  EXPECT_EQ(g.left, 2);
+  EXPECT_EQ(g.width, 3);
+  EXPECT_EQ(g.height, 10);
+  FormGeometry none{0, 1, 2, 3, 4};
+  EXPECT_FALSE(GETFORMPOSFROMREGISTRY("missing", none, true, 1024));
+}
+
 // GETVERSIONINFO tells Windows executables by their headers, everything else is "!!".
 TEST_F(RegistryTest, VersionInfoKinds) {
   std::string pe(200, '\0');
