@@ -4,6 +4,7 @@
 #include "support/registry/registry_store.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -207,8 +208,16 @@ std::string registry_file_path() {
   if (xdg && *xdg == '/') {
     base = xdg;
   } else {
+    // Without HOME the account's own folder is used, never a shared one where others could plant.
     const char* home = std::getenv("HOME");
-    base = std::string(home && *home ? home : "/tmp") + "/.config";
+    std::string dir = home && *home == '/' ? home : "";
+    if (dir.empty()) {
+      passwd pw{};
+      passwd* found = nullptr;
+      char buf[4096];
+      if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir) dir = found->pw_dir;
+    }
+    base = dir + "/.config";
   }
   return base + "/zrnrun/registry.xml";
 }
