@@ -141,5 +141,26 @@ TEST(Container, BundleLayout) {
   EXPECT_EQ(missing.err, "");
 }
 
+// Resources packed into the container are found by type and name (any letter case) in both
+// layouts; a container without them answers error 37 "Cannot load resource".
+TEST(Container, ResourcesReachTheScript) {
+  const char* script =
+      "LIST CREATE,1\n"
+      "LIST LOADFILE,1,#readme\n"
+      "WRITELINE CONSOLE,@COUNT(1)\n";
+  for (bool bundle : {false, true}) {
+    SCOPED_TRACE(bundle ? "bundle" : "appended");
+    RunOptions o;
+    o.bundle = bundle;
+    o.resources = {{"BITMAP", "README", "not this"}, {"TEXT", "README", "first\r\nsecond\r\n"}};
+    ScriptRun run = run_script(script, o);
+    ASSERT_TRUE(run.packed) << run.pack_output;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "2\r\n");
+  }
+  ScriptRun none = run_script(script);
+  EXPECT_NE(none.err.find("Cannot load resource"), std::string::npos) << none.err;
+}
+
 }  // namespace
 }  // namespace zrn::test
