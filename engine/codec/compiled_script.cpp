@@ -28,13 +28,15 @@ void restore_line(std::string& /*line*/, size_t /*index*/) {}
 
 std::string pack_compiled_script(const std::vector<std::string>& lines, const PackOptions& options) {
   T4BitWriter writer;
-  auto put = [&](const std::string& line) {
+  auto put = [&](const std::string& line, const std::string& where) {
     if (line.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos)
-      throw std::invalid_argument("a line holds NUL, CR or LF");
+      throw std::invalid_argument(where + " holds NUL, CR or LF");
+    if (line.size() > kMaxLineLength)
+      throw std::invalid_argument(where + " is longer than " + std::to_string(kMaxLineLength) + " bytes");
     writer.put_line(line);
   };
-  put(options.header);
-  for (const std::string& line : lines) put(line);
+  put(options.header, "the header");
+  for (size_t i = 0; i < lines.size(); ++i) put(lines[i], "line " + std::to_string(i + 1));
   size_t decoded = writer.decoded_size();
   std::string packed = writer.finish();
 
