@@ -47,7 +47,11 @@ IniFile::IniFile(std::string os_path) : m_path(std::move(os_path)) {
   if (!bytes) return;
   const std::string& t = *bytes;
   std::size_t start = 0;
-  for (std::size_t i = 0; i < t.size(); ++i) {
+  if (t.compare(0, 3, "\xEF\xBB\xBF") == 0) {  // a UTF-8 mark is kept, but is no part of the first line
+    m_bom = true;
+    start = 3;
+  }
+  for (std::size_t i = start; i < t.size(); ++i) {
     if (t[i] != '\r' && t[i] != '\n') continue;
     m_lines.emplace_back(t, start, i - start);
     if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') {
@@ -169,7 +173,7 @@ std::vector<std::string> IniFile::section_values(std::string_view section) const
 
 void IniFile::save() const {
   const char* eol = m_crlf ? "\r\n" : "\n";
-  std::string text;
+  std::string text = m_bom ? "\xEF\xBB\xBF" : "";
   for (const std::string& line : m_lines) {
     text += line;
     text += eol;

@@ -40,6 +40,7 @@ class IniFile {
   std::string m_path;
   std::vector<std::string> m_lines;
   bool m_crlf = false;
+  bool m_bom = false;
 };
 
 }  // namespace zrn

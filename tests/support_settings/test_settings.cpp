@@ -47,6 +47,10 @@ TEST_F(SettingsTest, IniReads) {
   EXPECT_EQ(RTUTILS::GETSTRINGFROMINIFILE("settings", "long", "", 3), "abc");
   EXPECT_EQ(RTUTILS::GETSTRINGFROMINIFILE("OTHER", "X", "", 0), "1");
   EXPECT_EQ(RTUTILS::GETSTRINGFROMINIFILE("Other", "y", "d", 0), "d");
+  put(ININAME, "\xEF\xBB\xBF[First]\nk=v\n");
+  EXPECT_EQ(RTUTILS::GETSTRINGFROMINIFILE("First", "k", "", 0), "v") << "a UTF-8 mark before the first section";
+  EXPECT_TRUE(RTUTILS::WRITESTRINGTOINIFILE("First", "j", "w", false));
+  EXPECT_EQ(contents(ININAME), "\xEF\xBB\xBF[First]\nk=v\nj=w\n");
 }
 
 // Writes go through at once and keep the file's comments, blank lines, order and line breaks.

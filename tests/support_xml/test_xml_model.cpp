@@ -293,6 +293,30 @@ TEST(XmlModel, CharsetFollowsTheFile) {
   EXPECT_EQ(doc.save_bytes(false).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n", 0), 0u);
 }
 
+// Whatever a document's bytes, reading never fails and what is written once reads back to the
+// same text: a second save gives the same bytes as the first (random markup fragments).
+TEST(XmlModel, WrittenTextIsStable) {
+  const char* fragments[] = {"<a>", "</a>", "<b x=\"1\">", "</b>", "<c/>", "text", " ", "\r\n", "\n", "&amp;",
+                             "&lt;", "&#65;", "&bogus;", "<![CDATA[", "]]>", "<!--", "-->", "<?pi", "?>", "<",
+                             ">", "\"", "=", "'", "\t", "<d k=\"a&quot;b\" j=\"&#10;\">", "\\n", "\xC3\xA9"};
+  unsigned seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::string input;
+    int count = 1 + static_cast<int>(next() % 40);
+    for (int i = 0; i < count; ++i) input += fragments[next() % std::size(fragments)];
+    TXMLDoc first;
+    first.LOADFROMSTREAM(input);
+    const std::string once = first.save_bytes(false);
+    TXMLDoc second;
+    second.LOADFROMSTREAM(once);
+    ASSERT_EQ(second.save_bytes(false), once) << "input: " << input;
+  }
+}
+
 // A file that cannot be opened raises EFOpenError with the name as given; the tree is cleared.
 TEST(XmlModel, MissingFileRaisesOpenError) {
   TXMLDoc doc;
