@@ -261,7 +261,8 @@ bool zip_write_plain(const TZipHandle& slot, bool& missing) {
   }
   for (const TZipEntry* en : present) {
     zip_source_t* src = zip_source_file(za, zip_os_path(en->source).c_str(), 0, -1);
-    const zip_int64_t index = src ? zip_file_add(za, en->name.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
+    // Guessing sets the UTF-8 flag on valid non-ASCII UTF-8 names and only on those.
+    const zip_int64_t index = src ? zip_file_add(za, en->name.c_str(), src, ZIP_FL_ENC_GUESS) : -1;
     // libzip's own default is the slowest level; zlib's default matches the AES writer.
     if (index < 0 || zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
                                               kDeflateLevel) != 0) {
