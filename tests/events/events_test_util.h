@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "support/text_helpers.h"
 #include "tests/engine/engine_test_util.h"
 
 namespace zrn::test {
