@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/lists/list_hooks.h"
 #include "commands/xmldoc/xmldoc_slots.h"
 #include "engine/api.h"
 #include "support/programs.h"
@@ -299,9 +300,35 @@ void fn_xmldoc(Level& lv, std::string& result) {
   skip_args(lv);
 }
 
+// @NEW(XMLDOC): the lowest free slot gets a new empty document.
+void new_xmldoc(Level&, std::string& result) {
+  for (std::size_t k = 0; k < XMLDOC.size(); ++k) {
+    if (XMLDOC[k]) continue;
+    XMLDOC[k] = std::make_unique<TZRNXMLDoc>();
+    result = std::to_string(k + 1);
+    return;
+  }
+  set_error(46);
+}
+
+// The list commands' view of a slot (LIST in its XML form).
+bool slot_lookup(int32_t d, TXMLNode*& document, TXMLNode*& current) {
+  if (d < 1 || d > kXmlDocSlots || !XMLDOC[static_cast<std::size_t>(d - 1)]) return false;
+  TZRNXMLDoc* doc = XMLDOC[static_cast<std::size_t>(d - 1)].get();
+  document = doc;
+  current = doc->current;
+  return true;
+}
+
+void install_list_hooks() {
+  set_xml_slot_lookup(slot_lookup);
+  set_new_kind_handler(NewKind::kXmlDoc, new_xmldoc);
+}
+
 constexpr CommandEntry kCommands[] = {{'j', cmd_xmldoc}};
 constexpr FunctionEntry kFunctions[] = {{178, fn_xmldoc}};
-constexpr RunHookEntry kHooks[] = {{RunStep::kStartSlots, xmldoc_reset_slots},
+constexpr RunHookEntry kHooks[] = {{RunStep::kStartDefaults, install_list_hooks},
+                                   {RunStep::kStartSlots, xmldoc_reset_slots},
                                    {RunStep::kEndDocuments, xmldoc_reset_slots}};
 
 }  // namespace

@@ -47,8 +47,7 @@ TEST(XmlDocScripts, CurrentNodeAndSiblings) {
   RunOptions options;
   options.cwd = work.path();
   const ScriptRun r = run_script(R"(
-%A = 1
-XMLDOC CREATE,%A
+%A = @NEW(XMLDOC)
 XMLDOC LOADFILE,%A,in.xml
 WRITELINE CONSOLE,@XMLDOC(SEEK,%A,/r/i,LAST)@XMLDOC(VALUE,%A,"@n")[@XMLDOC(ISLAST,%A)][@XMLDOC(NEXT,%A)]
 WRITELINE CONSOLE,@XMLDOC(S,%A,/r/i,1)@XMLDOC(VALUE,%A,"@n")[@XMLDOC(SEEK,%A,/r/i,-1)]
