@@ -172,20 +172,25 @@ void TXMLDoc::PARSEXML(std::string_view text) {
   }
 }
 
-void TXMLDoc::LOADFROMSTREAM(std::string_view bytes) {
+// Plain bytes are parsed in place (no copy of a large file); marked ones are decoded first.
+void TXMLDoc::load_bytes(std::string bytes) {
   clear_raw();
+  const bool marked = bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0 ||
+                      bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
   bool ansi = true;
-  std::string text = xml_crlf_lines(xml_decode_file_bytes(bytes, ansi));
+  std::string text = xml_crlf_lines(marked ? xml_decode_file_bytes(bytes, ansi) : std::move(bytes));
   m_ansi = ansi;
   if (!text.empty()) PARSEXML(text);
   m_changed = false;
 }
 
+void TXMLDoc::LOADFROMSTREAM(std::string_view bytes) { load_bytes(std::string(bytes)); }
+
 void TXMLDoc::LOADFROMFILE(const std::string& file_name) {
   clear_raw();
   std::optional<std::string> bytes = read_whole_file(OSPATH(file_name));
   if (!bytes) throw ZrnError("EFOpenError", "Unable to open file \"" + file_name + "\"");
-  LOADFROMSTREAM(*bytes);
+  load_bytes(std::move(*bytes));
 }
 
 std::string TXMLDoc::GETTEXT() const {

@@ -42,6 +42,8 @@ class TXMLDoc : public TXMLNode {
   void note_changed() override { m_changed = true; }
 
  private:
+  void load_bytes(std::string bytes);
+
   bool m_changed = false;
   bool m_ansi = true;
 };
