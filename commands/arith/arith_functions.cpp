@@ -1,0 +1,339 @@
+// The number @functions: 64-bit integer arithmetic that wraps modulo 2^64 (computed on unsigned
+// words, so no overflow is undefined), floating-point arithmetic written by the language's own
+// formatters, @FORMAT, @NUMERIC, @RANDOM on the run's seed, and the four comparisons that compare
+// as numbers when both sides are numbers and as texts otherwise.
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <string>
+
+#include "crypto/random.h"
+#include "engine/api.h"
+#include "support/format_settings.h"
+#include "support/numbers.h"
+#include "support/text_helpers.h"
+
+namespace zrn {
+
+namespace {
+
+constexpr int32_t kErrInvalidArgument = 13;
+constexpr int32_t kErrNonNumeric = 25;
+constexpr int32_t kErrArithmetic = 26;
+constexpr int32_t kErrNoMemory = 29;
+
+// Memory that cannot be had is error 29, not the end of the process. Other exceptions are
+// caught where the handlers compute (what an argument's own nested call raises is not theirs).
+template <void (*Handler)(Level&, std::string&)>
+void guarded(Level& lv, std::string& r) {
+  try {
+    Handler(lv, r);
+  } catch (const std::bad_alloc&) {
+    r.clear();
+    ERRNO = kErrNoMemory;
+  }
+}
+
+// The formatters raise for infinities and NaN (and ZRNFLOATF for a negative count): error 26.
+void write_g(double v, std::string& r) {
+  try {
+    r = ZRNFLOATG(v);
+  } catch (const ZrnError&) {
+    ERRNO = kErrArithmetic;
+  }
+}
+
+int64_t wrap(uint64_t v) { return static_cast<int64_t>(v); }
+
+bool to_int64(const std::string& text, int64_t& v) {
+  try {
+    v = TEXTTOINT64(text);
+    return true;
+  } catch (const ZrnError&) {
+    return false;
+  }
+}
+
+// Cheap refusal of texts that cannot be numbers, so that comparing and testing ordinary words
+// costs no exception inside the float parser.
+bool may_be_float(const std::string& s) {
+  if (s.empty()) return false;
+  const char sep = FORMATSETTINGS().decimal_separator;
+  for (char c : s) {
+    if ((c >= '0' && c <= '9') || c == ' ' || c == '+' || c == '-' || c == 'e' || c == 'E' ||
+        c == sep) {
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+bool to_float(const std::string& text, double& x) {
+  if (!may_be_float(text)) return false;
+  try {
+    x = ZRNSTRTOFLOAT(text);
+    return true;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
+// ---- integers ---------------------------------------------------------------------------------
+
+void fn_abs(Level& lv, std::string& r) {
+  r = GETARG(lv);
+  int64_t v = 0;
+  if (!to_int64(r, v)) {
+    ERRNO = kErrNonNumeric;  // the argument stays the result
+    return;
+  }
+  // The smallest value negates to itself, as @DIV(n, -1) does.
+  if (v < 0) r = STRVAL(wrap(0 - static_cast<uint64_t>(v)));
+}
+
+enum class IntOp { kDiff, kDiv, kMod, kProd };
+
+template <IntOp Op>
+void fn_int_arith(Level& lv, std::string& r) {
+  const std::string ta = GETARG(lv);
+  const std::string tb = GETARG(lv);
+  int64_t a = 0, b = 0;
+  if (!to_int64(ta, a) || !to_int64(tb, b)) {
+    ERRNO = kErrNonNumeric;
+    return;
+  }
+  const uint64_t ua = static_cast<uint64_t>(a), ub = static_cast<uint64_t>(b);
+  int64_t v = 0;
+  switch (Op) {
+    case IntOp::kDiff: v = wrap(ua - ub); break;
+    case IntOp::kProd: v = wrap(ua * ub); break;
+    case IntOp::kDiv:
+    case IntOp::kMod:
+      if (b == 0) {
+        ERRNO = kErrArithmetic;
+        return;
+      }
+      if (b == -1) {
+        v = Op == IntOp::kDiv ? wrap(0 - ua) : 0;
+      } else {
+        v = Op == IntOp::kDiv ? a / b : a % b;  // C++ truncates toward zero
+      }
+      break;
+  }
+  r = STRVAL(v);
+}
+
+enum class Fold { kMax, kMin, kSum };
+
+template <Fold F>
+void fn_max_min_sum(Level& lv, std::string& r) {
+  // A first argument that is no number counts as 0 and shows only in OK.
+  int64_t acc = GETINTARG(lv);
+  INVALIDVALUE = false;
+  for (std::string a = GETARG(lv); !a.empty(); a = GETARG(lv)) {
+    const int64_t v = VALSTR(a);
+    if (INVALIDVALUE) {
+      ERRNO = kErrNonNumeric;
+      return;
+    }
+    switch (F) {
+      case Fold::kMax: if (v > acc) acc = v; break;
+      case Fold::kMin: if (v < acc) acc = v; break;
+      case Fold::kSum: acc = wrap(static_cast<uint64_t>(acc) + static_cast<uint64_t>(v)); break;
+    }
+  }
+  r = STRVAL(acc);
+}
+
+int64_t int_arg_or_minus_one(Level& lv) {
+  int64_t v = -1;
+  if (!to_int64(GETARG(lv), v)) v = -1;
+  return v;
+}
+
+int64_t RANDOMBELOW(int64_t n) {
+  if (n <= 0) return 0;
+  if (n < (int64_t{1} << 31)) return LCGRANDOM(GRNDSEED, static_cast<uint32_t>(n));
+  const uint64_t a = LCGRANDOM(GRNDSEED, 2147483647u);
+  const uint64_t b = LCGRANDOM(GRNDSEED, 2147483647u);
+  return static_cast<int64_t>(((a << 31) | b) % static_cast<uint64_t>(n));
+}
+
+void fn_random(Level& lv, std::string& r) {
+  const int64_t first = int_arg_or_minus_one(lv);
+  const int64_t second = int_arg_or_minus_one(lv);
+  if (first < 0) {
+    ERRNO = kErrInvalidArgument;
+  } else if (second < 0) {
+    r = STRVAL(RANDOMBELOW(first));
+  } else {
+    r = STRVAL(RANDOMBELOW(second - first) + first);
+  }
+  OK = true;
+}
+
+// ---- floating point ---------------------------------------------------------------------------
+
+enum class FloatOp { kAdd, kSub, kMul, kDiv };
+
+template <FloatOp Op>
+void fn_float_arith(Level& lv, std::string& r) {
+  const std::string tx = GETARG(lv);
+  const std::string ty = GETARG(lv);
+  double x = 0, y = 0;
+  if (!to_float(tx, x) || !to_float(ty, y)) {
+    ERRNO = kErrNonNumeric;
+    return;
+  }
+  double v = 0;
+  switch (Op) {
+    case FloatOp::kAdd: v = x + y; break;
+    case FloatOp::kSub: v = x - y; break;
+    case FloatOp::kMul: v = x * y; break;
+    case FloatOp::kDiv: v = x / y; break;
+  }
+  write_g(v, r);
+}
+
+double frac_part(double x) { return x - std::trunc(x); }
+double abs_value(double x) { return std::fabs(x); }
+double atan_value(double x) { return std::atan(x); }
+double cos_value(double x) { return std::cos(x); }
+double exp_value(double x) { return std::exp(x); }
+double int_part(double x) { return std::trunc(x); }
+double ln_value(double x) { return std::log(x); }
+double sin_value(double x) { return std::sin(x); }
+double sqrt_value(double x) { return std::sqrt(x); }
+
+template <double (*F)(double)>
+void fn_float_func(Level& lv, std::string& r) {
+  double x = 0;
+  if (!to_float(GETARG(lv), x)) {
+    ERRNO = kErrNonNumeric;
+    return;
+  }
+  write_g(F(x), r);
+}
+
+void fn_fround(Level& lv, std::string& r) {
+  const std::string tx = GETARG(lv);
+  const int32_t decimals = TEXTTOINTDEF(GETARG(lv), 0);
+  double x = 0;
+  if (!to_float(tx, x)) {
+    ERRNO = kErrNonNumeric;
+    return;
+  }
+  try {
+    r = ZRNFLOATF(x, decimals);
+  } catch (const ZrnError&) {
+    ERRNO = kErrArithmetic;
+  }
+}
+
+void fn_format(Level& lv, std::string& r) {
+  const std::string tx = GETARG(lv);
+  const std::string spec = GETARG(lv);
+  double x = 0;
+  if (!to_float(tx, x)) {
+    ERRNO = kErrNonNumeric;
+    return;
+  }
+  try {
+    if (!ZRNFORMATSPEC(x, spec, r)) ERRNO = kErrInvalidArgument;
+  } catch (const ZrnError&) {
+    r.clear();
+    ERRNO = kErrArithmetic;
+  }
+}
+
+void fn_numeric(Level& lv, std::string& r) {
+  double x = 0;
+  set_truth(r, to_float(GETARG(lv), x));
+}
+
+// ---- comparisons ------------------------------------------------------------------------------
+
+int compare_texts(const std::string& a, const std::string& b, bool exact) {
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (!exact) {
+      if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+      if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+    }
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// Plain decimal integers of up to 15 digits: their doubles are exact, so they compare without
+// the float parser (the common case in loops).
+bool small_decimal(const std::string& s, int64_t& v) {
+  size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
+  if (i == s.size() || s.size() - i > 15) return false;
+  int64_t x = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    x = x * 10 + (s[i] - '0');
+  }
+  v = s[0] == '-' ? -x : x;
+  return true;
+}
+
+int compare(Level& lv) {
+  const std::string a = GETARG(lv);
+  const std::string b = GETARG(lv);
+  const bool exact = GETARGUC(lv) == "EXACT";
+  int64_t ia = 0, ib = 0;
+  if (small_decimal(a, ia) && small_decimal(b, ib)) return ia < ib ? -1 : (ia > ib ? 1 : 0);
+  double x = 0, y = 0;
+  if (to_float(a, x) && to_float(b, y)) return x < y ? -1 : (x > y ? 1 : 0);
+  return compare_texts(a, b, exact);
+}
+
+void fn_equal(Level& lv, std::string& r) { set_truth(r, compare(lv) == 0); }
+void fn_greater(Level& lv, std::string& r) { set_truth(r, compare(lv) > 0); }
+void fn_less(Level& lv, std::string& r) { set_truth(r, compare(lv) < 0); }
+void fn_unequal(Level& lv, std::string& r) { set_truth(r, compare(lv) != 0); }
+
+constexpr FunctionEntry kFunctions[] = {
+    {48, guarded<fn_abs>},
+    {69, guarded<fn_int_arith<IntOp::kDiff>>},
+    {71, guarded<fn_int_arith<IntOp::kDiv>>},
+    {76, guarded<fn_equal>},
+    {82, guarded<fn_float_func<abs_value>>},
+    {83, guarded<fn_float_arith<FloatOp::kAdd>>},
+    {84, guarded<fn_float_func<atan_value>>},
+    {85, guarded<fn_float_func<cos_value>>},
+    {86, guarded<fn_float_arith<FloatOp::kDiv>>},
+    {87, guarded<fn_float_func<exp_value>>},
+    {92, guarded<fn_float_func<int_part>>},
+    {93, guarded<fn_float_func<ln_value>>},
+    {94, guarded<fn_float_arith<FloatOp::kMul>>},
+    {97, guarded<fn_format>},
+    {98, guarded<fn_float_func<frac_part>>},
+    {99, guarded<fn_fround>},
+    {101, guarded<fn_float_func<sin_value>>},
+    {102, guarded<fn_float_func<sqrt_value>>},
+    {103, guarded<fn_float_arith<FloatOp::kSub>>},
+    {104, guarded<fn_greater>},
+    {114, guarded<fn_less>},
+    {119, guarded<fn_max_min_sum<Fold::kMax>>},
+    {121, guarded<fn_max_min_sum<Fold::kMin>>},
+    {122, guarded<fn_int_arith<IntOp::kMod>>},
+    {132, guarded<fn_numeric>},
+    {138, guarded<fn_int_arith<IntOp::kProd>>},
+    {140, guarded<fn_random>},
+    {157, guarded<fn_max_min_sum<Fold::kSum>>},
+    {163, guarded<fn_unequal>},
+};
+
+}  // namespace
+
+const HandlerGroup& arith_group() {
+  static const HandlerGroup g{"arith", {}, kFunctions};
+  return g;
+}
+
+}  // namespace zrn
