@@ -260,7 +260,7 @@ void fn_iniread(Level& lv, std::string& result) {
     const std::string def = GETARG(lv);
     result = RTUTILS::GETSTRINGFROMINIFILE(section, key, def, 2048);
   } else if (XMLINI) {
-    const TXMLNode* node = section.empty() ? XMLINI.get() : XMLINI->GETNAMEDNODE(settings_tag_name(section));
+    const TXMLNode* node = section.empty() ? XMLINI.get() : settings_find(*XMLINI, section);
     if (node) {
       for (const auto& child : node->children()) {
         if (!child->name().empty()) result += child->name() + "\r";

@@ -53,6 +53,11 @@ bool name_char(char32_t c) {
 
 }  // namespace
 
+TXMLNode* settings_find(const TXMLNode& parent, std::string_view name) {
+  if (TXMLNode* n = parent.GETNAMEDNODE(settings_tag_name(name))) return n;
+  return parent.GETNAMEDNODE(MAKEVALIDTAGNAME(name));
+}
+
 std::string settings_tag_name(std::string_view name) {
   std::string base = MAKEVALIDTAGNAME(name);
   std::string out;
@@ -97,8 +102,8 @@ std::string GETSTRINGFROMINIFILE(std::string_view section_in, std::string_view k
                                  int32_t max_length) {
   const std::string section = section_or_default(section_in);
   if (XMLINI) {
-    const TXMLNode* s = XMLINI->GETNAMEDNODE(settings_tag_name(section));
-    const TXMLNode* k = s ? s->GETNAMEDNODE(settings_tag_name(key)) : nullptr;
+    const TXMLNode* s = settings_find(*XMLINI, section);
+    const TXMLNode* k = s ? settings_find(*s, key) : nullptr;
     return k ? k->value() : def;
   }
   IniFile ini(OSPATH(ININAME));
@@ -121,21 +126,19 @@ bool WRITESTRINGTOINIFILE(std::string_view section_in, std::string_view key, std
     return ini.write_string(section, key, value);
   }
   try {
-    const std::string s_name = settings_tag_name(section);
-    TXMLNode* s = XMLINI->GETNAMEDNODE(s_name);
+    TXMLNode* s = settings_find(*XMLINI, section);
     if (erase) {
       if (!s) return true;
       if (key.empty()) {
         XMLINI->REMOVECHILDNODE(s);
-      } else if (TXMLNode* k = s->GETNAMEDNODE(settings_tag_name(key))) {
+      } else if (TXMLNode* k = settings_find(*s, key)) {
         s->REMOVECHILDNODE(k);
       }
       return true;
     }
-    if (!s) s = XMLINI->ADDNODE(s_name, "");
-    const std::string k_name = settings_tag_name(key);
-    if (TXMLNode* k = s->GETNAMEDNODE(k_name)) k->SETVALUE(std::string(value));
-    else s->ADDNODE(k_name, std::string(value));
+    if (!s) s = XMLINI->ADDNODE(settings_tag_name(section), "");
+    if (TXMLNode* k = settings_find(*s, key)) k->SETVALUE(std::string(value));
+    else s->ADDNODE(settings_tag_name(key), std::string(value));
     return true;
   } catch (const std::exception&) {
     return false;

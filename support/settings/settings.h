@@ -17,6 +17,9 @@ extern std::unique_ptr<TXMLDoc> XMLINI;
 // A section or key name as an XML element name: MAKEVALIDTAGNAME, then every character that
 // cannot stand in an XML name becomes "_" (and a name that cannot start one gets "_" in front).
 std::string settings_tag_name(std::string_view name);
+// The child named so: by its valid XML name, or by the older form (blanks and markup characters
+// only replaced) that files written before may hold.
+TXMLNode* settings_find(const TXMLNode& parent, std::string_view name);
 
 // Run start: no settings file, no tree. Run end: a changed tree is saved to ININAME, then freed.
 void settings_run_start();

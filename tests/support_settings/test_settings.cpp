@@ -136,6 +136,10 @@ TEST_F(SettingsTest, XmlSettingsSurviveSaveAndReload) {
   XMLINI->LOADFROMFILE(ININAME);
   for (const auto& [k, v] : entries) EXPECT_EQ(RTUTILS::GETSTRINGFROMINIFILE("S", k, "?", 2048), v) << k;
   EXPECT_EQ(settings_tag_name("1st"), "_1st");
+  XMLINI->LOADFROMSTREAM("<S><1st>old</1st></S>");
+  EXPECT_EQ(RTUTILS::GETSTRINGFROMINIFILE("S", "1st", "?", 0), "old") << "a name written in the older form";
+  EXPECT_TRUE(RTUTILS::WRITESTRINGTOINIFILE("S", "1st", "new", false));
+  EXPECT_EQ(XMLINI->child(0)->child_count(), 1u);
   EXPECT_EQ(settings_tag_name("a:b"), "a_b");
   EXPECT_EQ(settings_tag_name(""), "_");
 }
