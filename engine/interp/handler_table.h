@@ -81,6 +81,7 @@ void run_hooks(RunStep step);
 const HandlerGroup& engine_flow_group();
 const HandlerGroup& engine_inline_functions_group();
 const HandlerGroup& engine_parse_group();
+const HandlerGroup& engine_file_function_group();  // @FILE
 // Console-only WRITE/WRITELINE, replaced by the file commands' group when that is listed later.
 const HandlerGroup& engine_console_group();
 

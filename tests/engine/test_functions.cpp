@@ -1,5 +1,10 @@
 // The @function dispatcher's inline functions, user-defined functions and commands with their
 // frames, and the nesting limit.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "tests/engine/engine_test_util.h"
 
 namespace zrn::test {
@@ -149,6 +154,26 @@ TEST(RunStart, GlobalsDeclaration) {
     EXPECT_EQ(GLOB_VAR.size(), static_cast<size_t>(c.expected)) << c.label;
     ENDRUN();
   }
+}
+
+}  // namespace
+}  // namespace zrn::test
+
+namespace zrn::test {
+namespace {
+
+// @FILE answers the first matching entry as a list item, empty when nothing matches;
+// @SHORTNAME gives an existing name back unchanged.
+TEST(InlineFunctions, FileEntries) {
+  const std::string dir = testing::TempDir() + "zrn-file-fn-" + std::to_string(getpid());
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/data.txt") << "x";
+  const std::string found = eval("@FILE(" + dir + "/*.txt)");
+  EXPECT_NE(found.find("data.txt"), std::string::npos) << found;
+  EXPECT_EQ(eval("@FILE(" + dir + "/*.none)"), "[]");
+  EXPECT_EQ(eval("@SHORTNAME(" + dir + "/data.txt)"), "[" + dir + "/data.txt]");
+  EXPECT_EQ(eval("@SHORTNAME(" + dir + "/missing.txt)"), "[]");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
