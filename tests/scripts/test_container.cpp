@@ -115,6 +115,18 @@ TEST(Container, CorruptMessageInFrench) {
   EXPECT_EQ(run.err, "Quorvane: Exécutable corrompu\n");
 }
 
+// Without a display and without a platform choice the runtime runs headless, where a message box
+// cannot be answered: it answers its default instead of waiting forever.
+TEST(Container, HeadlessWithoutDisplay) {
+  RunOptions o = pack_with({"--packed-size", "59"});
+  o.env = {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"ZRNRUN_NONINTERACTIVE", ""}};
+  o.timeout = std::chrono::seconds(20);
+  ScriptRun run = run_script("", o);
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, kCorruptLine);
+}
+
 // The bundle layout reads Contents/Resources/script.zrn7; without that file the runtime reads
 // itself, and a folder named "macos" is no bundle.
 TEST(Container, BundleLayout) {
