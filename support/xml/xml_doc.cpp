@@ -14,8 +14,6 @@
 
 namespace zrn {
 
-std::size_t xml_entity_at(std::string_view text, std::size_t amp, std::string& out);
-
 namespace {
 
 bool is_trim_char(char c) { return static_cast<unsigned char>(c) <= 32; }

@@ -2,6 +2,7 @@
 // explicit stacks, so a tree of any depth neither overflows the call stack nor needs a limit.
 #include "support/xml/xml_node.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zrn {
@@ -39,10 +40,6 @@ void append_utf8(std::string& out, std::uint32_t cp) {
 
 }  // namespace
 
-std::size_t xml_entity_at(std::string_view text, std::size_t amp, std::string& out);
-
-// Decodes the entity starting at text[amp] ("&") into out and returns its length, or 0 when
-// it is not one that the reader knows.
 std::size_t xml_entity_at(std::string_view text, std::size_t amp, std::string& out) {
   if (amp + 1 < text.size() && text[amp + 1] == '#') {
     std::size_t i = amp + 2;

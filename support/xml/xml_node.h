@@ -111,5 +111,8 @@ std::string xml_escape_attribute(std::string_view text);
 // Decodes &lt; &gt; &amp; &quot; &apos; (any letter case) and numeric character references;
 // anything else stays as written.
 std::string xml_decode_entities(std::string_view text);
+// Decodes the entity that starts at text[amp] (an "&") onto out and returns its length, or 0
+// when it is not one the reader knows (out is then unchanged).
+std::size_t xml_entity_at(std::string_view text, std::size_t amp, std::string& out);
 
 }  // namespace zrn
