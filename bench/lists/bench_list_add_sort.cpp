@@ -1,0 +1,136 @@
+// LIST ADD of 1,000,000 items and LIST SORT of them through a packed application (a real process,
+// start-up included), against the same work in tclsh 8.6 (lappend, then lsort), in one run. The
+// items are "x1" ... "x1000000", so the text order differs from the insertion order. Process
+// benchmarks report wall time per run and the peak resident set (peak_kib); the sort alone is
+// the difference of the two runtime figures, and is also timed in-process.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/zrn_string_list.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kItems = 1000000;
+
+std::string script(bool sort) {
+  return std::string(
+             "LIST CREATE,1\n"
+             "%A = 0\n"
+             ":LOOP\n"
+             "%A = @SUCC(%A)\n"
+             "LIST ADD,1,x%A\n"
+             "IF @GREATER(1000000,%A)\n"
+             "GOTO LOOP\n"
+             "END\n") +
+         (sort ? "LIST SORT,1\n" : "") + "WRITELINE CONSOLE,@COUNT(1)\n";
+}
+
+std::string tcl(bool sort) {
+  return std::string("proc main {} {\n  set l {}\n"
+                     "  for {set i 1} {$i <= 1000000} {incr i} {lappend l x$i}\n") +
+         (sort ? "  set l [lsort $l]\n" : "") + "  puts [llength $l]\n}\nmain\n";
+}
+
+struct Outcome {
+  double seconds = 0;
+  long peak_kib = 0;
+  int status = -1;
+};
+
+// Wall time and peak memory of a child, measured by /usr/bin/time (the resident high-water mark
+// survives exec, so this process's own would leak into a child's figure otherwise).
+Outcome run(const std::vector<std::string>& command) {
+  const std::string mem_file = "/tmp/zrn-bench-lists-mem-" + std::to_string(getpid());
+  std::vector<std::string> args = {"/usr/bin/time", "-f", "%M", "-o", mem_file};
+  args.insert(args.end(), command.begin(), command.end());
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  Outcome o;
+  const auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::ifstream(mem_file) >> o.peak_kib;
+    o.status = status;
+  }
+  posix_spawn_file_actions_destroy(&fa);
+  return o;
+}
+
+const std::string& bench_dir() {
+  static const std::string dir = [] {
+    std::string d = "/tmp/zrn-bench-lists-" + std::to_string(getpid());
+    mkdir(d.c_str(), 0700);
+    return d;
+  }();
+  return dir;
+}
+
+std::string packed_app(bool sort) {
+  const std::string name = bench_dir() + (sort ? "/addsort" : "/add");
+  std::ofstream(name + ".txt") << script(sort);
+  run({ZRN_BENCH_ZRNPACK, name + ".txt", name});
+  return name;
+}
+
+std::string tcl_file(bool sort) {
+  const std::string name = bench_dir() + (sort ? "/addsort.tcl" : "/add.tcl");
+  std::ofstream(name) << tcl(sort);
+  return name;
+}
+
+void report(benchmark::State& state, const std::vector<std::string>& argv) {
+  long peak = 0;
+  for (auto _ : state) {
+    const Outcome o = run(argv);
+    if (o.status != 0) state.SkipWithError(("failed: " + argv[0]).c_str());
+    state.SetIterationTime(o.seconds);
+    if (o.peak_kib > peak) peak = o.peak_kib;
+  }
+  state.counters["peak_kib"] = static_cast<double>(peak);
+}
+
+void BM_RuntimeAdd(benchmark::State& state) { report(state, {packed_app(false)}); }
+void BM_RuntimeAddSort(benchmark::State& state) { report(state, {packed_app(true)}); }
+void BM_TclAppend(benchmark::State& state) { report(state, {"/usr/bin/tclsh8.6", tcl_file(false)}); }
+void BM_TclAppendSort(benchmark::State& state) {
+  report(state, {"/usr/bin/tclsh8.6", tcl_file(true)});
+}
+
+// The list's own sort of the same items, without the interpreter.
+void BM_SortInProcess(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    zrn::TZRNStringList l;
+    for (int i = 1; i <= kItems; ++i) l.add("x" + std::to_string(i));
+    state.ResumeTiming();
+    l.SORT();
+    benchmark::DoNotOptimize(l.count());
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_RuntimeAdd)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RuntimeAddSort)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TclAppend)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TclAppendSort)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortInProcess)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
