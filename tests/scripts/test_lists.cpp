@@ -72,5 +72,20 @@ TEST(Lists, SortedAndReversedOrder) {
                        "Zoé\r\nzoe\r\nEva\r\nété\r\nb9\r\nb10\r\n(b)\r\n\r\n");
 }
 
+// COPY puts the list's text on the clipboard; PASTE replaces another list's items by it.
+TEST(Lists, CopyAndPasteThroughClipboard) {
+  const ScriptRun r = run_script(
+      "LIST CREATE,1\n"
+      "LIST ADD,1,a\n"
+      "LIST ADD,1,b\n"
+      "LIST COPY,1\n"
+      "LIST CREATE,2\n"
+      "LIST ADD,2,old\n"
+      "LIST PASTE,2\n"
+      "WRITELINE CONSOLE,@OK()[@TEXT(2)]@INDEX(2)\n");
+  ASSERT_TRUE(r.packed) << r.pack_output;
+  EXPECT_EQ(r.out, "1[a\r\nb\r\n]0\r\n");
+}
+
 }  // namespace
 }  // namespace zrn::test
