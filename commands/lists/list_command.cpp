@@ -11,6 +11,7 @@
 #include "engine/lists/file_items.h"
 #include "engine/lists/list_element.h"
 #include "engine/lists/string_lists.h"
+#include "platform/os/syscalls.h"
 #include "support/find_files.h"
 #include "support/os_path.h"
 #include "support/registry/registry.h"
@@ -92,7 +93,7 @@ using FolderIds = std::set<std::pair<uint64_t, uint64_t>>;
 
 bool enter_folder(const std::string& script_path, FolderIds& seen) {
   struct stat st {};
-  if (::stat(OSPATH(script_path).c_str(), &st) != 0) return false;
+  if (os::sys().stat(OSPATH(script_path).c_str(), &st) != 0) return false;
   return seen.emplace(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)).second;
 }
 

@@ -319,6 +319,44 @@ TEST_F(ListLayer, ElementAddAndPut) {
   EXPECT_EQ(b.rows[0].image_index, 7);
 }
 
+// Loading: lists and combos have their items replaced, other kinds get the lines added behind
+// theirs; item 0 becomes current. Saving a table writes its rows as TAB-joined lines.
+TEST_F(ListLayer, ElementLoadAndSave) {
+  const std::string dir = testing::TempDir();
+  const std::string file = dir + "/zrn_list_layer_load.txt";
+  {
+    TZRNStringList src;
+    src.set_text("caf\xE9\nb\n");  // ISO 8859-1 bytes
+    src.SAVETOFILE(file);
+  }
+  FakeDialog& d = show_dialog();
+  FakeElement& c = d.add("C", std::make_unique<FakeElement>(ListKind::kCombo));
+  FakeElement& b = d.add("B", std::make_unique<FakeElement>(ListKind::kBitList));
+  FakeElement& t = d.add("T", std::make_unique<FakeElement>(ListKind::kTable));
+  const ListHandle hc = handle("C"), hb = handle("B"), ht = handle("T");
+  c.add_item("old");
+  b.add_item("old");
+  LISTLOAD(hc, file);
+  LISTLOAD(hb, file);
+  EXPECT_TRUE(OK);
+  EXPECT_EQ(LISTGETTEXT(hc), "caf\xC3\xA9\nb\n");
+  EXPECT_EQ(LISTGETTEXT(hb), "old\ncaf\xC3\xA9\nb\n");
+  EXPECT_EQ(c.index, 0);
+
+  LISTADD(ht, "r1\tx", true);
+  LISTADD(ht, "r2", true);
+  LISTSAVE(ht, dir + "/zrn_list_layer_table.txt", false);
+  EXPECT_TRUE(OK);
+  TZRNStringList saved;
+  saved.LOADFROMFILE(dir + "/zrn_list_layer_table.txt");
+  EXPECT_EQ(saved.text(), "r1\tx\r\nr2\r\n");
+  EXPECT_EQ(LISTGETINDEX(ht), 0);
+
+  LISTLOAD(hc, dir + "/zrn_list_layer_missing.txt");
+  EXPECT_FALSE(OK);
+  EXPECT_EQ(c.count(), 2);
+}
+
 // The encoding guess: marks removed, UTF-16 both ways, a declared encoding, valid UTF-8 kept,
 // anything else read as ISO 8859-1.
 TEST(GuessToUtf8, Table) {
