@@ -181,9 +181,19 @@ void fn_new(Level& lv, std::string& result) {
 
 XmlSlotLookup g_xml_lookup = nullptr;
 
+// Arguments a call holds beyond those its function reads (an @ITEM column when there is no item,
+// a stray extra argument) are read and ignored, so that no part of the call is left in the line.
+template <FunctionHandler F>
+void reading_all(Level& lv, std::string& result) {
+  F(lv, result);
+  if (ERRNO != 0) return;
+  while (lv.pos < lv.text.size() && lv.text[lv.pos] == ',') GETARG(lv);
+}
+
 constexpr FunctionEntry kFunctions[] = {
-    {62, fn_count}, {107, fn_index}, {110, fn_item},     {111, fn_items}, {118, fn_match},
-    {128, fn_new},  {129, fn_next},  {147, fn_selected}, {160, fn_text},
+    {62, reading_all<fn_count>}, {107, reading_all<fn_index>},    {110, reading_all<fn_item>},
+    {111, reading_all<fn_items>}, {118, reading_all<fn_match>},   {128, reading_all<fn_new>},
+    {129, reading_all<fn_next>},  {147, reading_all<fn_selected>}, {160, reading_all<fn_text>},
 };
 
 }  // namespace

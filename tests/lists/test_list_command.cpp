@@ -166,6 +166,8 @@ TEST(ListFunctions, ReadAndMatch) {
       {"match.moves_current", two + "WRITELINE CONSOLE,[@MATCH(1,Y)]@INDEX(1)\n", "[1]1\r\n"},
       {"match.equal", two + "WRITELINE CONSOLE,[@MATCH(1,ABC,EQUAL)]\n", "[1]\r\n"},
       {"match.exact_equal", two + "WRITELINE CONSOLE,[@MATCH(1,ABC,EXACT,EQUAL)]\n", "[]\r\n"},
+      {"args.unread_are_consumed", two + "WRITELINE CONSOLE,[@ITEM(1,7,2)][@COUNT(1,zz)][@NEW(LIST,SORTED,x)]\n",
+       "[][2][2]\r\n"},
       {"match.exact", two + "WRITELINE CONSOLE,[@MATCH(1,Y,EXACT)][@MATCH(1,y,EXACT)]\n",
        "[][1]\r\n"},
   });
