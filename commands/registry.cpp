@@ -9,6 +9,7 @@ namespace zrn {
 
 // Declarations of the groups' tables, one line each (the group's own file defines it).
 const HandlerGroup& arith_group();
+const HandlerGroup& dates_group();
 const HandlerGroup& json_group();
 const HandlerGroup& zip_group();
 const HandlerGroup& ai_group();
@@ -21,6 +22,13 @@ const HandlerGroup& timer_group();
 const HandlerGroup& option_group();
 const HandlerGroup& registry_ini_group();
 const HandlerGroup& xmldoc_group();
+const HandlerGroup& file_directory_group();
+const HandlerGroup& run_group();
+const HandlerGroup& play_group();
+const HandlerGroup& system_commands_group();
+const HandlerGroup& other_group();
+const HandlerGroup& security_group();
+const HandlerGroup& sysinfo_group();
 
 void register_builtin_handlers() {
   clear_handlers();
@@ -31,6 +39,7 @@ void register_builtin_handlers() {
       &engine_file_function_group(),
       &engine_console_group(),
       &arith_group(),
+      &dates_group(),
       &json_group(),
       &zip_group(),
       &ai_group(),
@@ -43,6 +52,13 @@ void register_builtin_handlers() {
       &option_group(),
       &registry_ini_group(),
       &xmldoc_group(),
+      &file_directory_group(),
+      &run_group(),
+      &play_group(),
+      &system_commands_group(),
+      &other_group(),
+      &security_group(),
+      &sysinfo_group(),
   };
   for (const HandlerGroup* group : groups) install_group(*group);
 }
