@@ -4,6 +4,7 @@
 // bytes; every text may hold any byte, NUL included.
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -134,14 +135,15 @@ void fn_strrep(Level& lv, std::string& r) {
   }
   std::string out;
   size_t done = 0;  // bytes of the text already copied or replaced
-  const FoldedSearch folded(text, exact ? std::string_view() : std::string_view(search));
+  std::optional<FoldedSearch> folded;
+  if (!exact) folded.emplace(text, search);
   while (done <= text.size()) {
     size_t begin = 0, end = 0;
     if (exact) {
       begin = text.find(search, done);
       if (begin == std::string::npos) break;
       end = begin + search.size();
-    } else if (!folded.find(done, begin, end)) {
+    } else if (!folded->find(done, begin, end)) {
       break;
     }
     if (!result_fits(uint64_t{out.size()} + (begin - done) + replacement.size() +

@@ -96,6 +96,8 @@ TEST(StringFunctions, StrRep) {
       {"none.found", "@STRREP(abc,x,y)", "abc"},
       {"fold.accented", "@STRREP(Ärger,ä,X)", "Xrger"},
       {"fold.greek", "@STRREP(xσy,Σ,s)", "xsy"},
+      {"fold.capital_sharp_s", "@STRREP(Maße,ẞ,ss)", "Masse"},
+      {"fold.sharp_s_is_one_character", "@STRREP(Maße,SS,x)", "Maße"},
       {"fold.exact_keeps_accents_apart", "@STRREP(Ärger,ä,X,EXACT)", "Ärger"},
       // Folding these changes their byte length: cuts must stay on the original's boundaries.
       {"length.dotless_i", "@STRREP(ıx,X,y)", "ıy"},
