@@ -7,9 +7,9 @@
 #include <new>
 #include <string>
 
+#include "commands/arith/float_text.h"
 #include "crypto/random.h"
 #include "engine/api.h"
-#include "support/format_settings.h"
 #include "support/numbers.h"
 #include "support/text_helpers.h"
 
@@ -54,30 +54,7 @@ bool to_int64(const std::string& text, int64_t& v) {
   }
 }
 
-// Cheap refusal of texts that cannot be numbers, so that comparing and testing ordinary words
-// costs no exception inside the float parser.
-bool may_be_float(const std::string& s) {
-  if (s.empty()) return false;
-  const char sep = FORMATSETTINGS().decimal_separator;
-  for (char c : s) {
-    if ((c >= '0' && c <= '9') || c == ' ' || c == '+' || c == '-' || c == 'e' || c == 'E' ||
-        c == sep) {
-      continue;
-    }
-    return false;
-  }
-  return true;
-}
-
-bool to_float(const std::string& text, double& x) {
-  if (!may_be_float(text)) return false;
-  try {
-    x = ZRNSTRTOFLOAT(text);
-    return true;
-  } catch (const EConvertError&) {
-    return false;
-  }
-}
+bool to_float(const std::string& text, double& x) { return try_float(text, x); }
 
 // ---- integers ---------------------------------------------------------------------------------
 

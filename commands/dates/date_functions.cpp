@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "commands/arith/float_text.h"
 #include "commands/dates/civil_date.h"
 #include "commands/dates/datetime_format.h"
 #include "commands/dates/datetime_text.h"
@@ -18,14 +19,6 @@ namespace {
 constexpr int32_t kErrInvalidArgument = 13;
 constexpr int32_t kErrNoMemory = 29;
 
-bool may_be_float(const std::string& s, char sep) {
-  for (char c : s)
-    if (!((c >= '0' && c <= '9') || c == ' ' || c == '+' || c == '-' || c == 'e' || c == 'E' ||
-          c == sep))
-      return false;
-  return true;
-}
-
 void datetime(Level& lv, std::string& r) {
   const std::string format = GETARG(lv);
   const std::string when = GETARG(lv);
@@ -34,14 +27,7 @@ void datetime(Level& lv, std::string& r) {
   if (when.empty()) {
     value = TIMERNOW();
   } else {
-    bool number = false;
-    if (may_be_float(when, fs.decimal_separator)) {
-      try {
-        value = ZRNSTRTOFLOAT(when);
-        number = true;
-      } catch (const EConvertError&) {
-      }
-    }
+    const bool number = try_float(when, value);
     if (!number && !read_date_time_text(when, fs, TIMERNOW(), value)) {
       ERRNO = kErrInvalidArgument;
       return;
