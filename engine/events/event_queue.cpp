@@ -76,7 +76,8 @@ bool TAKEEVENT(std::string& name, int32_t& dialog) {
   name = std::move(e.name);
   dialog = e.dialog;
   EVENTBUF.pop_front();
-  ++EVENTSTAKEN;
+  // Counts on for the life of the process: wrap instead of overflowing.
+  EVENTSTAKEN = static_cast<int32_t>(static_cast<uint32_t>(EVENTSTAKEN) + 1u);
   return true;
 }
 
