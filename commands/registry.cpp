@@ -22,6 +22,8 @@ const HandlerGroup& timer_group();
 const HandlerGroup& option_group();
 const HandlerGroup& registry_ini_group();
 const HandlerGroup& xmldoc_group();
+const HandlerGroup& ext_libs_group();
+const HandlerGroup& extensions_group();
 
 void register_builtin_handlers() {
   clear_handlers();
@@ -45,6 +47,8 @@ void register_builtin_handlers() {
       &option_group(),
       &registry_ini_group(),
       &xmldoc_group(),
+      &ext_libs_group(),
+      &extensions_group(),
   };
   for (const HandlerGroup* group : groups) install_group(*group);
 }
