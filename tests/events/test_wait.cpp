@@ -144,6 +144,37 @@ UNTIL @EQUAL(%A,LAST)
   EXPECT_EQ(seen, kThreads * kPerThread);
 }
 
+// The sleep rule: WAIT EVENT with an event waiting returns without sleeping when an event was
+// taken since the last such WAIT; called again without taking one, it sleeps once, so a loop that
+// never takes its event cannot occupy the processor.
+std::vector<Clock::time_point> g_marks;
+void mark(Level&) { g_marks.push_back(Clock::now()); }
+constexpr CommandEntry kMarkCommands[] = {{'0', mark}};  // BEEP records a time
+constexpr RunHookEntry kQueueHooks[] = {{RunStep::kStartEvents, [] {
+                                           ADDEVENT("A", 0, 0, 0);
+                                           ADDEVENT("B", 0, 0, 0);
+                                         }}};
+const HandlerGroup kMarkGroup{"mark", kMarkCommands, {}, kQueueHooks};
+
+TEST(Wait, SleepRuleWithEventsWaiting) {
+  g_marks.clear();
+  const EventRun r = run_events(R"(
+OPTION SLEEPTIME,1000
+%A = @EVENT()
+BEEP
+WAIT EVENT
+BEEP
+WAIT EVENT
+BEEP
+WRITELINE CONSOLE,%A@EVENT()@EVENT()
+)",
+                                {&kMarkGroup});
+  ASSERT_EQ(g_marks.size(), 3u);
+  EXPECT_EQ(r.out, "AB\r\n");
+  EXPECT_LT(g_marks[1] - g_marks[0], std::chrono::milliseconds(500));
+  EXPECT_GE(g_marks[2] - g_marks[1], std::chrono::milliseconds(1000));
+}
+
 // Every pass hands the mouse-over tracking to the dialog code while an element holds it.
 TEST(Wait, MouseLeaveTrackingWhileAnElementHoldsTheMouse) {
   struct Services : DialogServices {
