@@ -185,10 +185,11 @@ TEST(Random, StaysInRange) {
 // A negative or missing first value is error 13, and OK is true afterwards all the same.
 TEST(Random, InvalidRangeKeepsOkTrue) {
   for (const char* expr : {"@RANDOM(-1)", "@RANDOM()", "@RANDOM(x,5)"}) {
+    // @SUM of a word clears OK first, so only @RANDOM can have set it.
     const RunResult r = run(std::string("OPTION ERRORTRAP,T\n"
-                                        "IF @NUMERIC(x)\nEND\n"
-                                        "WRITELINE CONSOLE,") + expr + "\n"
-                            ":T\nWRITELINE CONSOLE,[@OK()]\n");
+                                        "%Z = @SUM(x)\n"
+                                        "%X = ") + expr + "\n"
+                            ":T\n%O = @OK()\nWRITELINE CONSOLE,[%O]\n");
     EXPECT_EQ(r.out, "[1]\r\n") << expr;
   }
 }
