@@ -10,6 +10,7 @@ namespace zrn {
 // Declarations of the groups' tables, one line each (the group's own file defines it).
 const HandlerGroup& arith_group();
 const HandlerGroup& dates_group();
+const HandlerGroup& libcall_group();
 const HandlerGroup& json_group();
 const HandlerGroup& zip_group();
 const HandlerGroup& ai_group();
@@ -35,6 +36,7 @@ void register_builtin_handlers() {
       &engine_console_group(),
       &arith_group(),
       &dates_group(),
+      &libcall_group(),
       &json_group(),
       &zip_group(),
       &ai_group(),
