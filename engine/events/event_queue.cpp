@@ -92,6 +92,7 @@ void OPENEVENTQUEUE() {
     q.texts.clear();
     q.texts.reserve(kReservedTexts);
     q.pending.store(false);
+    q.signalled = false;  // a wake-up left by an earlier run's post would cut a sleep short
   }
   g_queue_open = true;
 }
