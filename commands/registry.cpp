@@ -23,6 +23,10 @@ const HandlerGroup& timer_group();
 const HandlerGroup& option_group();
 const HandlerGroup& registry_ini_group();
 const HandlerGroup& xmldoc_group();
+const HandlerGroup& file_directory_group();
+const HandlerGroup& run_group();
+const HandlerGroup& play_group();
+const HandlerGroup& system_commands_group();
 const HandlerGroup& ext_libs_group();
 const HandlerGroup& extensions_group();
 
@@ -49,6 +53,10 @@ void register_builtin_handlers() {
       &option_group(),
       &registry_ini_group(),
       &xmldoc_group(),
+      &file_directory_group(),
+      &run_group(),
+      &play_group(),
+      &system_commands_group(),
       &ext_libs_group(),
       &extensions_group(),
   };
