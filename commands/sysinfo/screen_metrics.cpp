@@ -1,0 +1,22 @@
+#include "commands/sysinfo/screen_metrics.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+namespace zrn {
+
+ScreenMetrics primary_screen_metrics() {
+  ScreenMetrics m;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return m;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return m;
+  const QRect g = screen->geometry();
+  m.width = g.width();
+  m.height = g.height();
+  m.pixels_per_inch = static_cast<int32_t>(std::lround(screen->logicalDotsPerInchX()));
+  return m;
+}
+
+}  // namespace zrn
