@@ -247,7 +247,7 @@ void fn_verify(Level& lv, std::string& r) {
   TEdSig sig{};
   TEdPublic key{};
   if (!hex_bytes(sig_text, sig) || !hex_bytes(key_text, key)) return;
-  set_truth(r, ED25519VERIFYDETACHED(message, sig, key));
+  if (ED25519VERIFYDETACHED(message, sig, key)) r.assign(1, '1');
 }
 
 // Reads every remaining argument of the call, so that none of them stays in the line.

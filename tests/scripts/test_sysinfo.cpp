@@ -23,7 +23,9 @@ TEST(SysInfoScripts, FieldsPresentAndSane) {
       "MACHINEID"};
   std::string source;
   for (const std::string& w : words) source += "WRITELINE CONSOLE,[@SYSINFO(" + w + ")]\n";
-  const ScriptRun r = run_script(source, RunOptions{.env = {{"LANGUAGE", "fr"}}});
+  RunOptions options;
+  options.env = {{"LANGUAGE", "fr"}};
+  const ScriptRun r = run_script(source, options);
   ASSERT_TRUE(r.packed) << r.pack_output;
   ASSERT_EQ(r.exit_code, 0) << r.err;
   std::vector<std::string> v;
