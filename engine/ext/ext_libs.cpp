@@ -80,10 +80,11 @@ void cmd_freelib(Level& lv) {
 }  // namespace
 
 std::string ext_lib_short_name(std::string_view name) {
-  std::string n = upper_ascii(name);
-  const size_t dot = n.find('.');
-  if (dot != std::string::npos) n.resize(dot);
-  std::string base = EXTRACTNAME(n);
+  // The folder goes first: cutting at the first "." of the whole name would lose the file name
+  // of a library in a folder whose name holds a dot ("./mylib", "/opt/app.d/mylib").
+  std::string base = upper_ascii(EXTRACTNAME(name));
+  const size_t dot = base.find('.');
+  if (dot != std::string::npos) base.resize(dot);
   if (base.size() > kExtLibNameLength) base.resize(kExtLibNameLength);
   return base;
 }

@@ -21,7 +21,7 @@ struct TExtLib {
 extern std::vector<TExtLib> EXTLIBS;
 
 // The name under which LOADLIB registers a library and under which FREELIB and @LIB look it up:
-// cut before the first ".", folder and extension removed, first 16 characters, upper case.
+// folder removed, cut before the first "." of the file name, first 16 characters, upper case.
 std::string ext_lib_short_name(std::string_view name);
 // The first loaded library registered under ext_lib_short_name(name), letter case ignored;
 // nullptr when none.
