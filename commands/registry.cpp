@@ -23,15 +23,13 @@ const HandlerGroup& timer_group();
 const HandlerGroup& option_group();
 const HandlerGroup& registry_ini_group();
 const HandlerGroup& xmldoc_group();
+const HandlerGroup& fileio_group();
 const HandlerGroup& file_directory_group();
 const HandlerGroup& run_group();
 const HandlerGroup& play_group();
 const HandlerGroup& system_commands_group();
 const HandlerGroup& ext_libs_group();
 const HandlerGroup& extensions_group();
-const HandlerGroup& other_group();
-const HandlerGroup& security_group();
-const HandlerGroup& sysinfo_group();
 
 void register_builtin_handlers() {
   clear_handlers();
@@ -56,15 +54,13 @@ void register_builtin_handlers() {
       &option_group(),
       &registry_ini_group(),
       &xmldoc_group(),
+      &fileio_group(),
       &file_directory_group(),
       &run_group(),
       &play_group(),
       &system_commands_group(),
       &ext_libs_group(),
       &extensions_group(),
-      &other_group(),
-      &security_group(),
-      &sysinfo_group(),
   };
   for (const HandlerGroup* group : groups) install_group(*group);
 }
