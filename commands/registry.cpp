@@ -30,6 +30,9 @@ const HandlerGroup& play_group();
 const HandlerGroup& system_commands_group();
 const HandlerGroup& ext_libs_group();
 const HandlerGroup& extensions_group();
+const HandlerGroup& other_group();
+const HandlerGroup& security_group();
+const HandlerGroup& sysinfo_group();
 
 void register_builtin_handlers() {
   clear_handlers();
@@ -61,6 +64,9 @@ void register_builtin_handlers() {
       &system_commands_group(),
       &ext_libs_group(),
       &extensions_group(),
+      &other_group(),
+      &security_group(),
+      &sysinfo_group(),
   };
   for (const HandlerGroup* group : groups) install_group(*group);
 }
