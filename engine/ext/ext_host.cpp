@@ -1,20 +1,15 @@
-// EXTERNAL and the calls into extensions. The library is checked and loaded from one open
-// descriptor, so the bytes whose signature verified are the bytes mapped. Once Init has run, the
-// library may have threads of its own: it is never unmapped again, and the descriptor whose
-// /proc name the loader knows it by stays open for the life of the process.
+// EXTERNAL and the calls into extensions. Once Init has run, the library may have threads of its
+// own: it is never unmapped again (engine/ext/ext_loader.h).
 #include "engine/ext/ext_host.h"
-
-#include <fcntl.h>
 
 #include <exception>
 #include <utility>
 
 #include "crypto/plugin_keys.h"
-#include "crypto/plugin_verify.h"
 #include "engine/api.h"
 #include "engine/ext/ext_libs.h"
+#include "engine/ext/ext_loader.h"
 #include "platform/os/dynlib.h"
-#include "platform/os/syscalls.h"
 #include "support/programs.h"
 
 namespace zrn {
@@ -27,12 +22,6 @@ namespace {
 
 constexpr int32_t kErrNotAvailable = 28;  // "External library not available"
 constexpr int32_t kErrInExtension = 27;   // "Error in external command or function"
-
-// Descriptors of libraries the loader has mapped; never closed (see the file comment).
-std::vector<int>& held_descriptors() {
-  static std::vector<int>* fds = new std::vector<int>;
-  return *fds;
-}
 
 int32_t block_count() { return EXTMAXPAR > 1 ? EXTMAXPAR : 1; }
 
@@ -99,52 +88,6 @@ void register_hook(const MessageHook& h) {
 
 // ---- loading ------------------------------------------------------------------------------
 
-// A library opened for EXTERNAL. Until release() it is unloaded again when the attempt fails.
-class LoadAttempt {
- public:
-  LoadAttempt() = default;
-  LoadAttempt(const LoadAttempt&) = delete;
-  LoadAttempt& operator=(const LoadAttempt&) = delete;
-  ~LoadAttempt() {
-    if (m_lib != nullptr) os::dynlib_close(m_lib);
-    if (m_fd >= 0 && !m_fd_held) os::sys().close(m_fd);
-  }
-
-  // Opens, verifies and loads; false (error 28 stays) on any failure.
-  bool load(const std::string& path) {
-    m_fd = os::sys().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
-    if (m_fd < 0) return false;
-    TPluginInfo info;
-    try {
-      if (!verify_plugin_fd(m_fd, path, PLGPUB, info)) return false;
-    } catch (const ZrnError&) {
-      return false;  // unreadable library or signature file
-    }
-    m_lib = os::dynlib_open_fd(m_fd);
-    if (m_lib == nullptr) return false;
-    hold_descriptor();
-    return true;
-  }
-
-  void* lib() const { return m_lib; }
-  void* symbol(const char* name) const { return os::dynlib_symbol(m_lib, name); }
-
-  // Before the library's own code first runs: from then on it must stay mapped.
-  void keep_mapped() { os::dynlib_keep_mapped(m_fd); }
-
-  void* release() { return std::exchange(m_lib, nullptr); }
-
- private:
-  void hold_descriptor() {
-    held_descriptors().push_back(m_fd);
-    m_fd_held = true;
-  }
-
-  int m_fd = -1;
-  bool m_fd_held = false;
-  void* m_lib = nullptr;
-};
-
 void cmd_external(Level& lv) {
   ERRNO = kErrNotAvailable;
   const std::string name = GETPARAM(lv);
@@ -154,8 +97,8 @@ void cmd_external(Level& lv) {
   }
   std::string path = EXTRESOLVEPATH(name);
   if (!EXTFILEFOUND(path)) return;
-  LoadAttempt attempt;
-  if (!attempt.load(path)) return;
+  ExtLibraryLoad attempt;
+  if (!attempt.load(path, PLGPUB)) return;
   const auto init = reinterpret_cast<ExtInitProc>(attempt.symbol(kExtInitName));
   if (init == nullptr) return;
 
