@@ -5,6 +5,7 @@
 
 #include "engine/functions/args.h"
 #include "engine/interp/handler_table.h"
+#include "engine/params/scan_into.h"
 #include "engine/params/scanner.h"
 #include "engine/dialog_services.h"
 #include "support/text_helpers.h"
@@ -81,11 +82,12 @@ void call_user_function(Level& lv, int32_t label_line, std::string& result) {
 constexpr int kMaxNestedCalls = 10000;
 int g_nested_calls = 0;
 
-void EVALFUNCTION(Level& lv) {
-  std::string& t = lv.text;
+void eval_function_into(Level& lv, std::string& out) {
+  const std::string& t = lv.text;
   const size_t s = lv.pos;
   if (g_nested_calls >= kMaxNestedCalls) {
     ERRNO = 10;
+    out.append(t, s, std::string::npos);
     lv.pos = t.size() - 1;
     return;
   }
@@ -98,12 +100,15 @@ void EVALFUNCTION(Level& lv) {
     ++p;
   } while (p + 1 < t.size() && t[p] != '(');
   if (p + 1 >= t.size()) {
-    ERRNO = 8;  // no "(" before the end of the line: the line stays as it is
+    ERRNO = 8;  // no "(" before the end of the line: the call stays as it is written
+    out.append(t, s, std::string::npos);
     lv.pos = t.size() - 1;
     return;
   }
   lv.pos = p;
-  std::string result;
+  // Handlers receive an empty result; a call that starts the text writes straight into it.
+  std::string scratch;
+  std::string& result = out.empty() ? out : scratch;
   if (t[s + 1] == '_') {
     if (p - s - 1 < 2) {
       ERRNO = 7;
@@ -134,49 +139,57 @@ void EVALFUNCTION(Level& lv) {
       call_user_function(lv, i, result);
     }
   }
-  // Replace the call up to where its reading stopped (the ")", or the comma after the last
+  if (&result != &out) out.append(result);
+  // The call is consumed up to where its reading stopped (the ")", or the comma after the last
   // argument a handler read).
-  size_t end = lv.pos < t.size() ? lv.pos : t.size() - 1;
-  if (end < s) end = s;
-  t.replace(s, end - s + 1, result);
+  if (lv.pos >= t.size()) lv.pos = t.size() - 1;
+  if (lv.pos < s) lv.pos = s;
+}
+
+void EVALFUNCTION(Level& lv) {
+  const size_t s = lv.pos;
+  std::string result;
+  eval_function_into(lv, result);
+  lv.text.replace(s, lv.pos - s + 1, result);
   lv.pos = s + result.size() - 1;  // wraps for an empty result at 0; the scanner steps on
 }
 
 std::string GETARG(Level& lv) {
-  std::string& t = lv.text;
+  std::string out;
+  const std::string& t = lv.text;
   if (lv.pos + 1 < t.size() && t[lv.pos] != ')') ++lv.pos;
   while (lv.pos + 1 < t.size() && t[lv.pos] == ' ') ++lv.pos;
-  const size_t start = lv.pos;
+  size_t run = lv.pos;  // first plain character not yet copied
   while (lv.pos + 1 < t.size()) {
     const char c = t[lv.pos];
     if (!kArgSpecial[static_cast<unsigned char>(c)]) {
       ++lv.pos;
       continue;
     }
+    out.append(t, run, lv.pos - run);
+    run = lv.pos;
+    if (c == ',' || c == ')') break;
     if (c == '"') {
-      t.erase(lv.pos, 1);
-      const size_t q = t.find('"', lv.pos);
+      const size_t q = t.find('"', lv.pos + 1);
       if (q == std::string::npos) {
-        lv.pos = t.size();
+        out.append(t, lv.pos + 1, std::string::npos);
+        lv.pos = run = t.size();
         break;
       }
-      t.erase(q, 1);
-      lv.pos = q;
+      out.append(t, lv.pos + 1, q - lv.pos - 1);
+      lv.pos = run = q + 1;
       continue;
     }
     if (c == '%') {
-      EXPANDVAR(lv);
-    } else if (c == '@') {
-      EVALFUNCTION(lv);
-    } else if (c == ',' || c == ')') {
-      break;
+      expand_var_into(lv, out);
+    } else {
+      eval_function_into(lv, out);
     }
-    ++lv.pos;
+    run = ++lv.pos;
   }
-  const size_t end = lv.pos < t.size() ? lv.pos : t.size();
-  std::string arg = start < end ? t.substr(start, end - start) : std::string();
+  if (run < t.size()) out.append(t, run, (lv.pos < t.size() ? lv.pos : t.size()) - run);
   if (lv.pos >= t.size() || (t[lv.pos] != ',' && t[lv.pos] != ')')) ERRNO = 24;
-  return arg;
+  return out;
 }
 
 std::string GETARGUC(Level& lv) {

@@ -7,6 +7,7 @@
 
 #include "engine/dialog_services.h"
 #include "engine/functions/args.h"
+#include "engine/params/scan_into.h"
 #include "support/text_helpers.h"
 
 namespace zrn {
@@ -47,10 +48,11 @@ constexpr std::array<bool, 256> kParamSpecial = [] {
 }  // namespace
 
 std::string GETPARAM(Level& lv) {
-  std::string& t = lv.text;
-  if (lv.pos >= t.size()) return {};
+  std::string out;
+  const std::string& t = lv.text;
+  if (lv.pos >= t.size()) return out;
   while (lv.pos + 1 < t.size() && t[lv.pos] == ' ') ++lv.pos;
-  const size_t start = lv.pos;
+  size_t run = lv.pos;  // first plain character not yet copied
   bool comma = false;
   while (lv.pos < t.size()) {
     const char c = t[lv.pos];
@@ -58,32 +60,34 @@ std::string GETPARAM(Level& lv) {
       ++lv.pos;
       continue;
     }
+    out.append(t, run, lv.pos - run);
+    if (c == ',') {
+      comma = true;
+      run = lv.pos;
+      break;
+    }
     if (c == '"') {
-      // The quoted run stays in the line without its quotes and is not examined.
-      t.erase(lv.pos, 1);
-      const size_t q = t.find('"', lv.pos);
+      // The quoted run is taken without its quotes and is not examined.
+      const size_t q = t.find('"', lv.pos + 1);
       if (q == std::string::npos) {
-        lv.pos = t.size();
+        out.append(t, lv.pos + 1, std::string::npos);
+        lv.pos = run = t.size();
         break;
       }
-      t.erase(q, 1);
-      lv.pos = q;
+      out.append(t, lv.pos + 1, q - lv.pos - 1);
+      lv.pos = run = q + 1;
       continue;
     }
     if (c == '%') {
-      EXPANDVAR(lv);
-    } else if (c == ',') {
-      comma = true;
-      break;
-    } else if (c == '@') {
-      EVALFUNCTION(lv);
+      expand_var_into(lv, out);
+    } else {
+      eval_function_into(lv, out);
     }
-    ++lv.pos;  // wraps from "one before position 0" to 0 for an empty value at the start
+    run = ++lv.pos;
   }
-  const size_t end = lv.pos < t.size() ? lv.pos : t.size();
-  std::string result = start < end ? t.substr(start, end - start) : std::string();
+  if (run < t.size()) out.append(t, run, (lv.pos < t.size() ? lv.pos : t.size()) - run);
   if (comma) ++lv.pos;
-  return result;
+  return out;
 }
 
 std::string GETREQPARAM(Level& lv) {
@@ -109,41 +113,64 @@ std::string GETPARAMUCDEF(Level& lv, std::string_view def) {
 
 // ---- variables --------------------------------------------------------------------------------
 
-void EXPANDVAR(Level& lv) {
-  std::string& t = lv.text;
-  const size_t p = lv.pos;
-  if (p + 1 >= t.size()) return;  // a "%" at the end is plain text
+namespace {
+
+// The variable the reference at t[p] (a "%") names. ref_len receives the reference's length, 0
+// when it names no variable (the "%" is plain text). A global beyond the declared count is error
+// 5 and reads as empty (nullptr).
+const std::string* variable_at(const std::string& t, size_t p, size_t& ref_len) {
+  ref_len = 0;
+  if (p + 1 >= t.size()) return nullptr;  // a "%" at the end is plain text
   unsigned char c = static_cast<unsigned char>(t[p + 1]);
   if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-  const std::string* value = nullptr;
-  size_t ref_len = 2;
   long global = -1;
   if (c == '0') {
-    value = &SCRIPTFILE;
+    ref_len = 2;
+    return &SCRIPTFILE;
   } else if (c >= '1' && c <= '9') {
-    value = &current_frame().v[c - '1'];
+    ref_len = 2;
+    return &current_frame().v[c - '1'];
   } else if (c >= 'A' && c <= 'Z') {
-    value = &current_frame().v[9 + (c - 'A')];
+    ref_len = 2;
+    return &current_frame().v[9 + (c - 'A')];
   } else if (c >= 0x80 && c <= 0xBF) {
+    ref_len = 2;
     global = c - 0x80;
   } else if (c >= 0xC0 && c <= 0xFE) {
     if (p + 2 >= t.size()) {
       // A two-byte code cut off by the end of the line names no variable: never read past it.
-      global = -2;
+      ref_len = 2;
     } else {
       ref_len = 3;
       global = 64L * c + static_cast<unsigned char>(t[p + 2]) - 12352;
     }
   } else {
-    return;  // no variable: the "%" stays as plain text
+    return nullptr;  // no variable: the "%" stays as plain text
   }
-  if (!value) {
-    if (global >= 0 && global < MAXVARS) {
-      value = &GLOB_VAR[static_cast<size_t>(global)];
-    } else {
-      ERRNO = 5;
-    }
+  if (global >= 0 && global < MAXVARS) return &GLOB_VAR[static_cast<size_t>(global)];
+  ERRNO = 5;
+  return nullptr;
+}
+
+}  // namespace
+
+void expand_var_into(Level& lv, std::string& out) {
+  size_t ref_len = 0;
+  const std::string* value = variable_at(lv.text, lv.pos, ref_len);
+  if (ref_len == 0) {
+    out += '%';
+    return;
   }
+  if (value) out.append(*value);
+  lv.pos += ref_len - 1;
+}
+
+void EXPANDVAR(Level& lv) {
+  std::string& t = lv.text;
+  const size_t p = lv.pos;
+  size_t ref_len = 0;
+  const std::string* value = variable_at(t, p, ref_len);
+  if (ref_len == 0) return;
   if (value && !value->empty()) {
     t.replace(p, ref_len, *value);
     lv.pos = p + value->size() - 1;
