@@ -107,6 +107,8 @@ TEST_F(FileSlots, Reads) {
        "[DE][1]\r\n"},
       {"seek.end", "ABCDE", "SEEKFILE %F,END\nWRITELINE CONSOLE,[@FILEPOS(%F)][@OK()]\n",
        "[5][1]\r\n"},
+      {"seek.beyond_4gib", "a", "SEEKFILE %F,5000000000\nWRITELINE CONSOLE,[@FILEPOS(%F)][@OK()]\n",
+       "[5000000000][1]\r\n"},
       {"write.shows_previous_ok", "", "%A = @READ(%F,1)\nWRITELINE CONSOLE,[@OK()]\n", "[]\r\n"},
       {"read.count_zero", "a", "%A = @READ(%F,0)\n", "", 13},
       {"read.count_negative", "a", "%A = @READ(%F,-2)\n", "", 13},
