@@ -2,7 +2,6 @@
 // own: it is never unmapped again (engine/ext/ext_loader.h).
 #include "engine/ext/ext_host.h"
 
-#include <exception>
 #include <utility>
 
 #include "crypto/plugin_keys.h"
@@ -30,7 +29,10 @@ const TExtCommand* extension(int32_t number) {
   return &EXTCOMMANDS[static_cast<size_t>(number)];
 }
 
-std::string copy_text(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
+// Texts an extension returns stay its own: copied at once; a null text counts as empty.
+std::string copy_text(const char* text) {
+  return text != nullptr ? std::string(text) : std::string();
+}
 
 // ---- the name list Init returns ----------------------------------------------------------
 
@@ -62,11 +64,13 @@ NameList parse_name_list(const std::string& list) {
       out.names.push_back(item);
       continue;
     }
-    const size_t dot = item.find('.', 1);
+    // "*" number "." event, "!" anywhere in the event part marking the message handled.
+    const std::string_view rest = std::string_view(item).substr(1);
+    const size_t dot = rest.find('.');
     MessageHook h;
-    h.number = TEXTTOINT(std::string_view(item).substr(1, dot == std::string::npos ? std::string::npos : dot - 1));
-    if (dot != std::string::npos) {
-      for (char c : std::string_view(item).substr(dot + 1)) {
+    h.number = TEXTTOINT(rest.substr(0, dot));
+    if (dot != std::string_view::npos) {
+      for (char c : rest.substr(dot + 1)) {
         if (c == '!') h.handled = true; else h.event.push_back(c);
       }
     }
@@ -86,7 +90,7 @@ void register_hook(const MessageHook& h) {
   }
 }
 
-// ---- loading ------------------------------------------------------------------------------
+// ---- EXTERNAL -----------------------------------------------------------------------------
 
 void cmd_external(Level& lv) {
   ERRNO = kErrNotAvailable;

@@ -23,8 +23,8 @@ bool is_separator(char c) { return c == '/' || c == '\\' || c == ':'; }
 // The file names LOADLIB tries for a script's library name, in order.
 std::vector<std::string> library_candidates(std::string_view name) {
   std::string given(name);
-  if (given.size() > 4 && equal_ignoring_case(std::string_view(given).substr(given.size() - 4), ".dll"))
-    given.resize(given.size() - 4);
+  const std::string ext = EXTRACTEXT(given);
+  if (equal_ignoring_case(ext, ".dll")) given.resize(given.size() - ext.size());
   size_t base = given.size();
   while (base > 0 && !is_separator(given[base - 1])) --base;
   if (base == given.size()) return {};

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -77,6 +78,28 @@ TEST(ExtMessages, ElementMessagesReachTheExtension) {
   EXPECT_NE(text.find("- C 4449414c4f4700" "53455400" "473100" "343200" "00\n"), std::string::npos)
       << text;
   EXPECT_NE(text.find("- F 444c4754455854" "00" "473100" "00\n"), std::string::npos) << text;
+}
+
+// "*" items fill the free window-message slots in order ("!" anywhere in the event part marks
+// the message handled and is removed); once all four are taken further items change nothing.
+TEST(ExtMessages, MessageHookItemsFillFreeSlots) {
+  test::TempDir dir;
+  for (const char* f : {"zrn64exttest.so", "zrn64exttest.so.sig"})
+    test::write_file(dir.path() + "/" + f, test::read_file(kExtDir + "/" + f));
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  register_builtin_handlers();
+  install_group(HandlerGroup{"probe", kProbe, {}});
+  SCRIPT = test::compile("EXTERNAL zrnexttest,*$10.EV1|*0x11.E!V2|XCMD|*12.EV3!|*13.EV4|*14.EV5\n");
+  STARTRUN({});
+  const int32_t err = ERRNO;
+  const std::array<int32_t, 4> ids = MSGID;
+  const std::array<std::string, 4> events = MSGEVENT;
+  const std::array<bool, 4> handled = MSGHANDLED;
+  ENDRUN();
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(ids, (std::array<int32_t, 4>{16, 17, 12, 13}));
+  EXPECT_EQ(events, (std::array<std::string, 4>{"EV1", "EV2", "EV3", "EV4"}));
+  EXPECT_EQ(handled, (std::array<bool, 4>{false, true, true, false}));
 }
 
 }  // namespace

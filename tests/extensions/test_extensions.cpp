@@ -108,8 +108,9 @@ WRITELINE CONSOLE,@OK()
   EXPECT_EQ(inits[0].substr(0, 12), "key=(null) h");
   EXPECT_EQ(log_entries(log, "C"),
             (std::vector<std::string>{block({"XCMD", "a", "b", ""}), block({"XCMD", "", "", ""})}));
-  EXPECT_EQ(log_entries(log, "F"), (std::vector<std::string>{block({"XFN", "x", "y"}),
-                                                            block({"xfn", "one", "two", "three"})}));
+  EXPECT_EQ(log_entries(log, "F"),
+            (std::vector<std::string>{block({"XFN", "x", "y"}),
+                                      block({"xfn", "one", "two", "three"})}));
 }
 
 // A name list without "|" gives block form 1: no name in front. Names longer than 17
@@ -147,7 +148,8 @@ YCMD b
   const std::vector<std::string> cmds = log_entries(log, "C");
   ASSERT_EQ(cmds.size(), 2u) << log;
   EXPECT_EQ(cmds[1], block({"XCMD", "a", "", "", "", ""}));
-  EXPECT_EQ(log_entries(log, "C", "B"), (std::vector<std::string>{block({"YCMD", "b", "", "", "", ""})}));
+  EXPECT_EQ(log_entries(log, "C", "B"),
+            (std::vector<std::string>{block({"YCMD", "b", "", "", "", ""})}));
 }
 
 // Status values: 0 keeps OK, a negative status clears OK without an error, a positive one is
@@ -171,7 +173,8 @@ TEST(Extensions, StatusValues) {
        error_box(32, 2, "User-defined error in external command")},
       {"function.null_is_empty", "%A = @XNULL(a)\n%B = @OK()\nWRITELINE CONSOLE,[%A][%B]\n",
        "[][1]\r\n", ""},
-      {"command.exception", "XTHROW\n", "", error_box(27, 2, "Error in external command or function")},
+      {"command.exception", "XTHROW\n", "",
+       error_box(27, 2, "Error in external command or function")},
       {"function.exception", "WRITELINE CONSOLE,@XTHROW(a)\n", "",
        error_box(27, 2, "Error in external command or function")},
   };
@@ -207,7 +210,8 @@ TEST(Extensions, RefusedLibraries) {
        [](const ExtFolder& d) { std::filesystem::remove(d.file("zrn64exttest.so.sig")); }, ""},
       {"signature.file_short",
        [](const ExtFolder& d) {
-         write_file(d.file("zrn64exttest.so.sig"), read_file(d.file("zrn64exttest.so.sig")).substr(0, 72));
+         const std::string sig = read_file(d.file("zrn64exttest.so.sig"));
+         write_file(d.file("zrn64exttest.so.sig"), sig.substr(0, 72));
        },
        ""},
       {"signature.length_field_off_by_one",
@@ -255,6 +259,12 @@ TEST(Extensions, BadHookItemRegistersNothing) {
   EXPECT_EQ(r.out, "33|1\r\n");
   EXPECT_EQ(r.err, error_box(1, 6, "Invalid Command"));
   EXPECT_EQ(log_entries(dir.log(), "C"), std::vector<std::string>{});
+
+  // An exception inside Init is error 33 as well, with nothing registered.
+  const ScriptRun t = run_with(dir, "OPTION ERRORTRAP,T\nEXTERNAL zrnexttest,XCMD;throw\n"
+                                    ":T\nOPTION ERRORTRAP,\nWRITELINE CONSOLE,@ERROR(EN)\nXCMD\n");
+  EXPECT_EQ(t.out, "33|1\r\n");
+  EXPECT_EQ(t.err, error_box(1, 6, "Invalid Command"));
 }
 
 // Only other versions of a numbered extension installed: the highest version is taken.
