@@ -166,7 +166,7 @@ std::string GETARG(Level& lv) {
       ++lv.pos;
       continue;
     }
-    out.append(t, run, lv.pos - run);
+    out.append(t.data() + run, lv.pos - run);
     run = lv.pos;
     if (c == ',' || c == ')') break;
     if (c == '"') {
@@ -176,7 +176,7 @@ std::string GETARG(Level& lv) {
         lv.pos = run = t.size();
         break;
       }
-      out.append(t, lv.pos + 1, q - lv.pos - 1);
+      out.append(t.data() + lv.pos + 1, q - lv.pos - 1);
       lv.pos = run = q + 1;
       continue;
     }
@@ -187,7 +187,7 @@ std::string GETARG(Level& lv) {
     }
     run = ++lv.pos;
   }
-  if (run < t.size()) out.append(t, run, (lv.pos < t.size() ? lv.pos : t.size()) - run);
+  if (run < t.size()) out.append(t.data() + run, (lv.pos < t.size() ? lv.pos : t.size()) - run);
   if (lv.pos >= t.size() || (t[lv.pos] != ',' && t[lv.pos] != ')')) ERRNO = 24;
   return out;
 }

@@ -251,8 +251,39 @@ bool plain_decimal(const std::string& s, int64_t& v) {
   return true;
 }
 
+// Counters are canonical non-negative decimals (no sign, no leading zero): step them digit by
+// digit in the text itself, which gives what converting, adding and formatting would give.
+bool step_canonical(std::string& s, int64_t delta) {
+  if (s.empty() || s.size() > 18 || (s[0] == '0' && s.size() > 1)) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  if (delta > 0) {
+    size_t i = s.size();
+    while (i > 0 && s[i - 1] == '9') s[--i] = '0';
+    if (i == 0) {
+      s.insert(s.begin(), '1');
+    } else {
+      ++s[i - 1];
+    }
+    return true;
+  }
+  if (s == "0") {
+    s = "-1";
+    return true;
+  }
+  size_t i = s.size();
+  while (s[i - 1] == '0') s[--i] = '9';  // a canonical number other than 0 has a non-zero digit
+  --s[i - 1];
+  if (s.size() > 1 && s[0] == '0') s.erase(0, 1);
+  return true;
+}
+
 void step_integer(Level& lv, std::string& r, int64_t delta) {
-  const std::string arg = GETARG(lv);
+  std::string arg = GETARG(lv);
+  if (step_canonical(arg, delta)) {
+    r = std::move(arg);
+    return;
+  }
   int64_t v = 0;
   if (!plain_decimal(arg, v)) {
     v = VALSTR(arg);

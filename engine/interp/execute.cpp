@@ -46,8 +46,9 @@ void call_user_command(Level& lv, int32_t label_line) {
 void execute_line(Level& lv) {
   std::string& t = lv.text;
   if (t.empty() || t[0] == ':' || t[0] == '\r') return;
-  size_t word_end = t.find(' ');
-  if (word_end == std::string::npos) word_end = t.size();
+  // First words are a few characters long: a plain loop beats a library search here.
+  size_t word_end = 0;
+  while (word_end < t.size() && t[word_end] != ' ') ++word_end;
   if (word_end == 0) return;  // a line starting with a blank has no first word: nothing to do
   lv.pos = word_end;
   const char first = t[0];
@@ -61,11 +62,12 @@ void execute_line(Level& lv) {
       ERRNO = 6;
       return;
     }
-    // Only the first three bytes of the name select the variable; keep them before the value's
-    // scan edits the line.
-    const std::string name = t.substr(0, word_end < 3 ? word_end : 3);
-    const std::string value = GETPARAM(lv);
-    ASSIGNVAR(name, value);
+    // Only the first three bytes of the name select the variable; keep them apart from the
+    // line, which a handler of the value may replace.
+    char name[3];
+    const size_t name_len = word_end < 3 ? word_end : 3;
+    t.copy(name, name_len);
+    ASSIGNVAR(std::string_view(name, name_len), GETPARAM(lv));
     return;
   }
   if (first == '_') {

@@ -60,7 +60,7 @@ std::string GETPARAM(Level& lv) {
       ++lv.pos;
       continue;
     }
-    out.append(t, run, lv.pos - run);
+    out.append(t.data() + run, lv.pos - run);
     if (c == ',') {
       comma = true;
       run = lv.pos;
@@ -74,7 +74,7 @@ std::string GETPARAM(Level& lv) {
         lv.pos = run = t.size();
         break;
       }
-      out.append(t, lv.pos + 1, q - lv.pos - 1);
+      out.append(t.data() + lv.pos + 1, q - lv.pos - 1);
       lv.pos = run = q + 1;
       continue;
     }
@@ -85,7 +85,7 @@ std::string GETPARAM(Level& lv) {
     }
     run = ++lv.pos;
   }
-  if (run < t.size()) out.append(t, run, (lv.pos < t.size() ? lv.pos : t.size()) - run);
+  if (run < t.size()) out.append(t.data() + run, (lv.pos < t.size() ? lv.pos : t.size()) - run);
   if (comma) ++lv.pos;
   return out;
 }
@@ -180,30 +180,54 @@ void EXPANDVAR(Level& lv) {
   }
 }
 
-void ASSIGNVAR(std::string_view name, const std::string& value) {
-  if (!name.empty() && name[0] == '%') {
-    long n = 0;
-    if (name.size() >= 2) {
-      const long b = static_cast<long>(static_cast<unsigned char>(name[1])) - 48;
-      n = b >= 80 ? b - 44 : (b > 16 ? b - 7 : b);
-      if (n >= 100) {
-        n = name.size() >= 3 ? static_cast<unsigned char>(name[2]) + 64 * n - 6428 : 0;
-      }
+namespace {
+
+// The text ASSIGNVAR writes for `name`: a frame entry or a global, nullptr for a dialog element
+// name (`is_var` false) or an invalid number (error 5).
+std::string* assign_target(std::string_view name, bool& is_var) {
+  is_var = !name.empty() && name[0] == '%';
+  if (!is_var) return nullptr;
+  long n = 0;
+  if (name.size() >= 2) {
+    const long b = static_cast<long>(static_cast<unsigned char>(name[1])) - 48;
+    n = b >= 80 ? b - 44 : (b > 16 ? b - 7 : b);
+    if (n >= 100) {
+      n = name.size() >= 3 ? static_cast<unsigned char>(name[2]) + 64 * n - 6428 : 0;
     }
-    if (n > 0 && n < static_cast<long>(MAXVARS) + 36) {
-      if (n > 35) {
-        GLOB_VAR[static_cast<size_t>(n - 36)] = value;
-      } else {
-        current_frame().v[static_cast<size_t>(n - 1)] = value;
-      }
-      if (TRACE) TRACERES = "Result: \"" + value + "\"";
-    } else {
-      ERRNO = 5;
-    }
-    return;
   }
+  if (n > 0 && n < static_cast<long>(MAXVARS) + 36) {
+    return n > 35 ? &GLOB_VAR[static_cast<size_t>(n - 36)]
+                  : &current_frame().v[static_cast<size_t>(n - 1)];
+  }
+  ERRNO = 5;
+  return nullptr;
+}
+
+void assign_element(std::string_view name, const std::string& value) {
   if (ScriptDialog* d = active_dialog()) {
     if (!d->SETCONTROLTEXT(name, value)) ERRNO = 5;
+  }
+}
+
+}  // namespace
+
+void ASSIGNVAR(std::string_view name, const std::string& value) {
+  bool is_var = false;
+  if (std::string* target = assign_target(name, is_var)) {
+    *target = value;
+    if (TRACE) TRACERES = "Result: \"" + value + "\"";
+  } else if (!is_var) {
+    assign_element(name, value);
+  }
+}
+
+void ASSIGNVAR(std::string_view name, std::string&& value) {
+  bool is_var = false;
+  if (std::string* target = assign_target(name, is_var)) {
+    if (TRACE) TRACERES = "Result: \"" + value + "\"";
+    *target = std::move(value);
+  } else if (!is_var) {
+    assign_element(name, value);
   }
 }
 

@@ -28,6 +28,7 @@ std::string GETPARAMUCDEF(Level& lv, std::string_view def);
 void EXPANDVAR(Level& lv);
 // Writes a variable ("%" names) or, with a dialog showing, a dialog element's text.
 void ASSIGNVAR(std::string_view name, const std::string& value);
+void ASSIGNVAR(std::string_view name, std::string&& value);  // takes the value over
 
 // The platform converter's error for text that is not an integer (error 33 shows its class).
 class ConversionError : public ZrnError {
