@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/os/syscalls.h"
+#include "support/ascii.h"
 #include "support/os_path.h"
 #include "support/zrn_error.h"
 
@@ -25,20 +26,9 @@ int64_t SFXBASE = 0;
 
 namespace {
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 std::string env(const char* name) {
   const char* value = std::getenv(name);
   return value ? std::string(value) : std::string();
-}
-
-std::string trim(const std::string& s) {
-  size_t begin = 0;
-  size_t end = s.size();
-  while (begin < end && static_cast<unsigned char>(s[begin]) <= ' ') ++begin;
-  while (end > begin && static_cast<unsigned char>(s[end - 1]) <= ' ') --end;
-  return s.substr(begin, end - begin);
 }
 
 // Reads a small file (a /proc entry or a config file) whole; nothing when it cannot be opened.
@@ -89,12 +79,12 @@ std::string user_dir(const std::string& config_home, const std::string& home,
   while (pos < text->size()) {
     size_t eol = text->find('\n', pos);
     if (eol == std::string::npos) eol = text->size();
-    std::string line = trim(text->substr(pos, eol - pos));
+    std::string line(trim_view(std::string_view(*text).substr(pos, eol - pos)));
     pos = eol + 1;
     if (line.empty() || line[0] == '#') continue;
     size_t eq = line.find('=');
-    if (eq == std::string::npos || trim(line.substr(0, eq)) != key) continue;
-    std::string raw = trim(line.substr(eq + 1));
+    if (eq == std::string::npos || trim_view(std::string_view(line).substr(0, eq)) != key) continue;
+    std::string raw(trim_view(std::string_view(line).substr(eq + 1)));
     if (raw.size() < 2 || raw.front() != '"') continue;
     std::string value;
     bool closed = false;
@@ -274,13 +264,6 @@ uint64_t fallback_mix() {
   return x;
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The kernel's own UUID generator, standing in for the system GUID generator.
 bool kernel_uuid(uint8_t bytes[16]) {
   auto text = read_small_file("/proc/sys/kernel/random/uuid", 64);
@@ -288,7 +271,7 @@ bool kernel_uuid(uint8_t bytes[16]) {
   int n = 0;
   for (size_t i = 0; i < text->size() && n < 32; ++i) {
     if ((*text)[i] == '-' || (*text)[i] == '\n') continue;
-    int v = hex_value((*text)[i]);
+    int v = hex_digit((*text)[i]);
     if (v < 0) return false;
     if (n % 2 == 0) {
       bytes[n / 2] = static_cast<uint8_t>(v << 4);
@@ -374,7 +357,7 @@ std::string MACOSVERSION() {
   auto text = read_small_file("/proc/sys/kernel/osrelease", 4096);
   if (text) {
     std::string first = text->substr(0, text->find('\n'));
-    first = trim(first);
+    first = std::string(trim_view(first));
     if (!first.empty() && first.size() <= 63) return first;
   }
   return "0.0";
@@ -473,8 +456,7 @@ std::string XDGDIR(const std::string& name) {
   std::string home = env("HOME");
   while (!home.empty() && home.back() == '/') home.pop_back();
   if (home.empty()) return {};
-  std::string upper = name;
-  for (char& c : upper) c = ascii_upper(c);
+  const std::string upper = ascii_upper_copy(name);
   for (const FolderRow& row : kFolders) {
     if (upper != row.name) continue;
     std::string config_home = base_dir("XDG_CONFIG_HOME", home, "/.config");

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "support/ascii.h"
 #include "support/find_files.h"
 #include "support/os_path.h"
 
@@ -20,17 +21,7 @@ bool INVALIDVALUE = false;
 
 namespace {
 
-inline char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 inline bool is_name_separator(char c) { return c == '/' || c == '\\' || c == ':'; }
-
-// Value of a hexadecimal digit, or -1.
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 // The grammar of VALSTR without the foreign-prefix test: false for any violation.
 bool parse_integer(std::string_view s, int64_t& out) {
@@ -54,7 +45,7 @@ bool parse_integer(std::string_view s, int64_t& out) {
   uint64_t value = 0;
   if (hex) {
     for (; i < s.size(); ++i) {
-      int d = hex_value(s[i]);
+      int d = hex_digit(s[i]);
       if (d < 0) return false;
       if (value > (UINT64_MAX >> 4)) return false;
       value = (value << 4) | static_cast<uint64_t>(d);

@@ -4,6 +4,7 @@
 #include "commands/ai/ai_client.h"
 
 #include "commands/json/json_doc.h"
+#include "support/ascii.h"
 #include "support/text_helpers.h"
 
 #ifndef ZRN_AI_MESSAGES_HOST
@@ -28,12 +29,6 @@ namespace {
 
 AiTransport g_transport = AIHTTPSPOST;
 
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return s;
-}
-
 std::string env(const char* name) { return GETENVIRONMENTVAR(name); }
 
 std::string header_value(std::string v) {
@@ -42,7 +37,7 @@ std::string header_value(std::string v) {
 }
 
 bool is_loopback(const std::string& host) {
-  const std::string h = lower(host);
+  const std::string h = ascii_lower_copy(host);
   return h == "localhost" || h.rfind("127.", 0) == 0 || h == "::1" || h == "[::1]";
 }
 
@@ -174,7 +169,7 @@ void ai_set_transport(AiTransport transport) { g_transport = transport ? transpo
 
 AiUrl AISPLITURL(const std::string& url) {
   AiUrl r;
-  const std::string low = lower(url);
+  const std::string low = ascii_lower_copy(url);
   std::string rest = url;
   if (low.rfind("http://", 0) == 0) {
     rest = url.substr(7);
@@ -218,10 +213,10 @@ std::string AIREQUEST(const std::string& prompt, char fieldsep) {
   GAIERROR.clear();
   GAISTATUS = 0;
   GAITOKENS.clear();
-  std::string provider = lower(GAIPROVIDER);
+  std::string provider = ascii_lower_copy(GAIPROVIDER);
   if (!GAICONFIGURED) {
     const std::string from_env = env("AI_PROVIDER");
-    if (!from_env.empty()) provider = lower(from_env);
+    if (!from_env.empty()) provider = ascii_lower_copy(from_env);
   }
   if (provider.empty()) provider = "anthropic";
   if (provider == "zrnia" || provider == "openai") return chat_completions(prompt, fieldsep);

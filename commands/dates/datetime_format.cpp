@@ -5,16 +5,16 @@
 
 #include <charconv>
 
+#include "support/ascii.h"
+
 namespace zrn {
 
 namespace {
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
 bool starts_with_nocase(std::string_view s, size_t at, std::string_view word) {
   if (s.size() - at < word.size()) return false;
   for (size_t k = 0; k < word.size(); ++k)
-    if (upper(s[at + k]) != word[k]) return false;
+    if (ascii_upper(s[at + k]) != word[k]) return false;
   return true;
 }
 
@@ -25,9 +25,9 @@ size_t quoted_end(std::string_view s, size_t i) {
 }
 
 size_t run_length(std::string_view s, size_t i) {
-  const char u = upper(s[i]);
+  const char u = ascii_upper(s[i]);
   size_t n = i + 1;
-  while (n < s.size() && upper(s[n]) == u) ++n;
+  while (n < s.size() && ascii_upper(s[n]) == u) ++n;
   return n - i;
 }
 
@@ -45,7 +45,7 @@ bool has_am_pm(std::string_view f) {
       i = quoted_end(f, i);
       continue;
     }
-    if (upper(f[i]) == 'A' && (starts_with_nocase(f, i, "AM/PM") ||
+    if (ascii_upper(f[i]) == 'A' && (starts_with_nocase(f, i, "AM/PM") ||
                                starts_with_nocase(f, i, "A/P") || starts_with_nocase(f, i, "AMPM")))
       return true;
     ++i;
@@ -66,7 +66,7 @@ class Formatter {
     size_t i = 0;
     while (i < f.size()) {
       const char c = f[i];
-      const char u = upper(c);
+      const char u = ascii_upper(c);
       if (c == '\'' || c == '"') {
         const size_t q = f.find(c, i + 1);
         const size_t stop = q == std::string_view::npos ? f.size() : q;
@@ -190,7 +190,7 @@ class Formatter {
 std::string ERAFORMAT(std::string_view format, int64_t year) {
   bool has_era = false;
   for (char c : format) {
-    const char u = upper(c);
+    const char u = ascii_upper(c);
     if (u == 'E' || u == 'G') {
       has_era = true;
       break;
@@ -201,7 +201,7 @@ std::string ERAFORMAT(std::string_view format, int64_t year) {
   out.reserve(format.size() + 8);
   for (size_t i = 0; i < format.size();) {
     const char c = format[i];
-    const char u = upper(c);
+    const char u = ascii_upper(c);
     if (c == '\'' || c == '"') {
       const size_t e = quoted_end(format, i);
       out.append(format.substr(i, e - i));

@@ -18,6 +18,7 @@
 #include "crypto/sha1.h"
 #include "crypto/sha2.h"
 #include "engine/api.h"
+#include "support/ascii.h"
 #include "support/platform_info.h"
 #include "support/text_helpers.h"
 #include "support/utf8.h"
@@ -193,13 +194,6 @@ void fn_reseal(Level& lv, std::string& r) {
   secure_wipe(plain.data(), plain.size());
   secure_wipe(old_password.data(), old_password.size());
   secure_wipe(new_password.data(), new_password.size());
-}
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // Exactly 2 * N hex digits (either case) into N bytes; false for any other text.

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <algorithm>
 
+#include "support/ascii.h"
 #include "support/utf8.h"
 
 namespace zrn {
@@ -10,14 +11,6 @@ namespace zrn {
 namespace {
 
 constexpr uint32_t kMalformedBase = 0x110000;
-
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-std::string upper_copy(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = ascii_upper(c);
-  return out;
-}
 
 void keys_of(std::string_view s, std::vector<uint32_t>& keys, std::vector<size_t>* offsets) {
   keys.reserve(s.size());
@@ -52,8 +45,8 @@ FoldedSearch::FoldedSearch(std::string_view text, std::string_view pattern)
     : m_text(text), m_pattern(pattern) {
   m_ascii = U8ISASCII(text) && U8ISASCII(pattern);
   if (m_ascii) {
-    m_text_ascii = upper_copy(text);
-    m_pattern_ascii = upper_copy(pattern);
+    m_text_ascii = ascii_upper_copy(text);
+    m_pattern_ascii = ascii_upper_copy(pattern);
   } else {
     keys_of(text, m_text_keys, &m_text_offsets);
     keys_of(pattern, m_pattern_keys, nullptr);

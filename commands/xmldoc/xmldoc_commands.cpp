@@ -6,6 +6,7 @@
 #include "commands/lists/list_hooks.h"
 #include "commands/xmldoc/xmldoc_slots.h"
 #include "engine/api.h"
+#include "support/ascii.h"
 #include "support/programs.h"
 #include "support/text_helpers.h"
 #include "support/xml/xml_filter.h"
@@ -31,13 +32,6 @@ void skip_args(Level& lv) {
   while (lv.pos < lv.text.size() && lv.text[lv.pos] == ',') GETARG(lv);
 }
 
-std::string trim_copy(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return std::string(s.substr(b, e - b));
-}
-
 TXMLNode* XMLFINDPATH(TZRNXMLDoc& doc, std::string_view path) {
   const TXMLNode* base = doc.current;
   if (!path.empty() && path.front() == '/') {
@@ -58,9 +52,9 @@ TXMLNode* create_segment(TXMLNode* node, const std::string& segment) {
   if (close != std::string::npos) cond.erase(close);
   std::size_t eq = cond.find('=');
   if (eq == std::string::npos) return made;
-  std::string name = trim_copy(cond.substr(0, eq));
-  std::string value = trim_copy(cond.substr(eq + 1));
-  if (!value.empty() && value.front() == '=') value = trim_copy(value.substr(1));
+  std::string name = std::string(trim_view(cond.substr(0, eq)));
+  std::string value = std::string(trim_view(cond.substr(eq + 1)));
+  if (!value.empty() && value.front() == '=') value = std::string(trim_view(value.substr(1)));
   if (name.empty()) return made;
   if (name.front() == '@' && name.size() > 1) made->ADDATTRIBUTE(name.substr(1), value);
   else made->ADDNODE(name, value);

@@ -16,6 +16,7 @@
 #include "commands/zip/zip_format.h"
 #include "commands/zip/zip_state.h"
 #include "crypto/winzip_aes.h"
+#include "support/ascii.h"
 #include "support/zrn_error.h"
 
 namespace zrn {
@@ -23,17 +24,6 @@ namespace zrn {
 namespace {
 
 constexpr size_t kChunk = 16384;
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 void write_all(int fd, std::string_view bytes, const std::string& path) {
   size_t done = 0;

@@ -2,18 +2,10 @@
 
 #include "engine/startup/container.h"
 #include "engine/startup/container_file.h"
+#include "support/ascii.h"
 
 namespace zrn {
 namespace {
-
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-bool equal_ignoring_case(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
-  return true;
-}
 
 struct ResourceState {
   bool loaded = false;  // OVLRESLOADED: set before scanning, so a failed scan is never repeated
@@ -79,7 +71,7 @@ std::optional<std::string> read_resource_entry(const std::string& path, const TO
 const TOvlEntry* find_resource_entry(const std::vector<TOvlEntry>& index, const std::string& type,
                                      const std::string& name) {
   for (const TOvlEntry& e : index)
-    if (equal_ignoring_case(e.type, type) && equal_ignoring_case(e.name, name)) return &e;
+    if (ascii_iequal(e.type, type) && ascii_iequal(e.name, name)) return &e;
   return nullptr;
 }
 
