@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/os/syscalls.h"
@@ -47,7 +50,9 @@ std::string folder_part_of(const std::string& path) {
 }
 
 std::string with_slash(const std::string& folder) {
-  if (!folder.empty() && folder.back() == '/') return folder;
+  // No folder is not the root folder.
+  if (folder.empty()) return folder;
+  if (folder.back() == '/') return folder;
   return folder + "/";
 }
 
@@ -175,6 +180,39 @@ bool empty_folder(int dir_fd) {
   return ok;
 }
 
+// The names of one target folder, listed once, so that finding the on-disk spelling of each of
+// thousands of destination names does not list the folder again for every one of them.
+// Resolves like OSPATH does for a last component: the exact name when it exists, else the
+// byte-wise smallest name with the same folded key, else the name as given.
+class FolderIndex {
+ public:
+  explicit FolderIndex(const std::string& folder) {
+    DIR* dir = os::sys().opendir(folder.empty() ? "./" : folder.c_str());
+    if (!dir) return;
+    while (struct dirent* entry = os::sys().readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != "..") add(std::string(name));
+    }
+    os::sys().closedir(dir);
+  }
+
+  std::string resolve(const std::string& name) const {
+    if (m_names.count(name)) return name;
+    const auto it = m_by_key.find(FOLDCASE(name));
+    return it == m_by_key.end() ? name : it->second;
+  }
+
+  void add(const std::string& name) {
+    if (!m_names.insert(name).second) return;
+    auto [it, inserted] = m_by_key.emplace(FOLDCASE(name), name);
+    if (!inserted && name < it->second) it->second = name;
+  }
+
+ private:
+  std::unordered_set<std::string> m_names;
+  std::unordered_map<std::string, std::string> m_by_key;
+};
+
 }  // namespace
 
 bool HASWILDCARD(const std::string& name) {
@@ -187,18 +225,18 @@ bool copy_file_keep_time(const std::string& source, const std::string& destinati
   if (!in.ok()) return false;
   struct stat src {};
   if (os::sys().fstat(in.get(), &src) != 0 || !S_ISREG(src.st_mode)) return false;
-  ::fcntl(in.get(), F_SETFL, 0);
 
-  // Opened without truncation: the same file under another name must be recognised before a
-  // single byte of it is lost.
+  // The same file under another name must be recognised before a single byte of it is lost:
+  // the destination is opened without truncation first and compared with the source.
   Fd out(os::sys().open(destination.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK,
                         src.st_mode & 0777));
   if (!out.ok()) return false;
   struct stat dst {};
   if (os::sys().fstat(out.get(), &dst) != 0) return false;
   if (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) return false;
-  ::fcntl(out.get(), F_SETFL, 0);
-  if (S_ISREG(dst.st_mode) && ::ftruncate(out.get(), 0) != 0) return false;
+  // O_NONBLOCK means nothing to a regular file; anything else gets blocking writes back.
+  if (!S_ISREG(dst.st_mode)) ::fcntl(out.get(), F_SETFL, 0);
+  if (S_ISREG(dst.st_mode) && dst.st_size > 0 && ::ftruncate(out.get(), 0) != 0) return false;
 
   if (!copy_contents(in.get(), out.get(), src.st_size)) return false;
   const struct timespec times[2] = {{0, UTIME_OMIT}, src.st_mtim};
@@ -233,18 +271,28 @@ bool MAKEDIRTREE(const std::string& folder) {
 bool WILDCARDFILEOP(FileOp op, const std::string& pattern, const std::string& target_folder) {
   bool result = true;
   const std::string os_pattern = OSPATH(pattern);
+  // Matches come with their on-disk names inside an already translated folder, so only the
+  // target folder needs translating, once.
   const std::string folder = folder_part_of(os_pattern);
-  const std::string target = with_slash(target_folder);
+  const std::string target = op == FileOp::kDelete ? std::string()
+                                                   : with_slash(OSPATH(target_folder));
+  std::unique_ptr<FolderIndex> index;
   TSearchRec rec;
   for (int32_t found = ZRNFS::FINDFIRST(os_pattern, ZRNFS::faAnyFile, rec); found == 0;
        found = ZRNFS::FINDNEXT(rec)) {
     if (rec.Attr & ZRNFS::faDirectory) continue;
     const std::string source = folder + rec.Name;
     bool done = false;
-    switch (op) {
-      case FileOp::kCopy: done = copy_file_keep_time(OSPATH(source), OSPATH(target + rec.Name)); break;
-      case FileOp::kDelete: done = ZRNFS::DELETEFILE(source); break;
-      case FileOp::kMove: done = ZRNFS::RENAMEFILE(source, target + rec.Name); break;
+    if (op == FileOp::kDelete) {
+      done = os::sys().unlink(source.c_str()) == 0;
+    } else {
+      if (!index) index = std::make_unique<FolderIndex>(target);
+      const std::string name = index->resolve(rec.Name);
+      const std::string destination = target + name;
+      done = op == FileOp::kCopy
+                 ? copy_file_keep_time(source, destination)
+                 : os::sys().rename(source.c_str(), destination.c_str()) == 0;
+      if (done) index->add(name);
     }
     if (!done) result = false;
   }
