@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "support/ascii.h"
 #include "support/numbers.h"
+#include "support/platform_int.h"
 
 namespace zrn {
 
@@ -35,58 +37,6 @@ int packed_pos(std::string_view table, std::string_view word) {
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-std::string ascii_upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return out;
-}
-
-int digit_in_base(char c, int base) {
-  int d = -1;
-  if (c >= '0' && c <= '9') d = c - '0';
-  else if (c >= 'A' && c <= 'Z') d = c - 'A' + 10;
-  else if (c >= 'a' && c <= 'z') d = c - 'a' + 10;
-  return d < base ? d : -1;
-}
-
-// The platform's 32-bit integer conversion: blanks and tabs before, a sign, the prefixes "$",
-// "x", "0x" (hexadecimal), "%" (binary) and "&" (octal); prefixed values may use all 32 bits.
-bool platform_int32(std::string_view s, int32_t& out) {
-  std::size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  int base = 10;
-  if (i < s.size() && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
-    base = 16;
-    ++i;
-  } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-    base = 16;
-    i += 2;
-  } else if (i < s.size() && s[i] == '%') {
-    base = 2;
-    ++i;
-  } else if (i < s.size() && s[i] == '&') {
-    base = 8;
-    ++i;
-  }
-  if (i >= s.size()) return false;
-  const uint64_t limit = base != 10 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
-  uint64_t v = 0;
-  for (; i < s.size(); ++i) {
-    int d = digit_in_base(s[i], base);
-    if (d < 0) return false;
-    v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
-    if (v > limit) return false;
-  }
-  uint32_t bits = static_cast<uint32_t>(v);
-  if (negative) bits = ~bits + 1;
-  out = static_cast<int32_t>(bits);
-  return true;
-}
-
 int32_t platform_int32_or_raise(std::string_view s) {
   int32_t v = 0;
   if (!platform_int32(s, v)) throw EConvertError("\"" + std::string(s) + "\" is an invalid integer");
@@ -112,7 +62,7 @@ bool hex_int32(std::string_view s, int32_t& out) {
   if (s.empty()) return false;
   uint64_t v = 0;
   for (char c : s) {
-    int d = digit_in_base(c, 16);
+    int d = hex_digit(c);
     if (d < 0) return false;
     v = (v << 4) | static_cast<unsigned>(d);
     if (v > 0xFFFFFFFFull) return false;
@@ -160,7 +110,7 @@ int32_t STCOLOR(std::string_view text) {
   if (text.empty()) return -1;
   if (std::size_t bar = text.find('|'); bar != std::string_view::npos) return color_from_parts(text, bar);
   std::size_t start = (text.size() >= 2 && (text[0] == 'C' || text[0] == 'c') && (text[1] == 'L' || text[1] == 'l')) ? 2 : 0;
-  int pos = packed_pos(kColorNames, ascii_upper(text.substr(start, 4)));
+  int pos = packed_pos(kColorNames, ascii_upper_copy(text.substr(start, 4)));
   if (pos > 0) {
     // A word found in the last slot's tail would point past the table.
     std::size_t slot = static_cast<std::size_t>(pos / 4);
@@ -198,7 +148,7 @@ uint16_t SHORTCUTFROMTEXT(std::string_view text) {
     } else {
       text = {};
     }
-    std::string upper = ascii_upper(part);
+    std::string upper = ascii_upper_copy(part);
     int pos = packed_pos(kKeyNames, upper);
     if (pos >= 1 && pos <= 36) {
       key = static_cast<uint8_t>(upper[0]);

@@ -10,6 +10,8 @@
 
 #include "commands/strings/fold_search.h"
 #include "engine/api.h"
+#include "support/ascii.h"
+#include "support/platform_int.h"
 #include "support/text_helpers.h"
 #include "support/utf8.h"
 
@@ -41,11 +43,6 @@ void guarded(Level& lv, std::string& r) {
   } catch (const std::bad_alloc&) {
     ERRNO = kErrNoMemory;
   }
-}
-
-void ascii_upper_in_place(std::string& s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
 }
 
 // Option arguments of @POS and @STRSLICE, read up to the first empty one: EXACT, or a start
@@ -259,13 +256,6 @@ constexpr bool url_encoded_byte(unsigned char b) {
          (b >= 91 && b <= 94) || b == 96 || b >= 123;
 }
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 void fn_urlencode(Level& lv, std::string& r) {
   const std::string text = GETARG(lv);
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -313,42 +303,6 @@ void fn_asc(Level& lv, std::string& r) {
     return;
   }
   r = STRVAL(U8ASC(text));
-}
-
-// The platform's 64-bit conversion: blanks and tabs before, a sign, then decimal, "$" / "x" /
-// "0x" hexadecimal, "&" octal or "%" binary; prefixed forms may use all 64 bits. False for
-// anything else.
-bool platform_int64(std::string_view s, int64_t& out) {
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  unsigned base = 10;
-  if (i < s.size() && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
-    base = 16;
-    ++i;
-  } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-    base = 16;
-    i += 2;
-  } else if (i < s.size() && s[i] == '&') {
-    base = 8;
-    ++i;
-  } else if (i < s.size() && s[i] == '%') {
-    base = 2;
-    ++i;
-  }
-  if (i >= s.size()) return false;
-  const uint64_t limit =
-      base != 10 ? UINT64_MAX : (negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1);
-  uint64_t v = 0;
-  for (; i < s.size(); ++i) {
-    int d = hex_digit(s[i]);
-    if (d < 0 || static_cast<unsigned>(d) >= base) return false;
-    if (v > (limit - static_cast<unsigned>(d)) / base) return false;
-    v = v * base + static_cast<unsigned>(d);
-  }
-  out = static_cast<int64_t>(negative ? ~v + 1 : v);
-  return true;
 }
 
 void fn_binary(Level& lv, std::string& r) {
