@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/ascii.h"
 #include "support/os_path.h"
 #include "support/settings/atomic_file.h"
 #include "support/xml/xml_charset.h"
@@ -15,15 +16,6 @@
 namespace zrn {
 
 namespace {
-
-bool is_trim_char(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view trim_view(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && is_trim_char(s[b])) ++b;
-  while (e > b && is_trim_char(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
 
 // Tabs become blanks and every run of CR and LF one blank; with decode, entities are replaced
 // (once: a produced character is not read again).

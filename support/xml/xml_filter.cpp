@@ -4,21 +4,13 @@
 
 #include <memory>
 
+#include "support/ascii.h"
 #include "support/numbers.h"
 #include "support/xml/xml_node.h"
 
 namespace zrn {
 
 namespace {
-
-bool is_trim_char(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view trim_view(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && is_trim_char(s[b])) ++b;
-  while (e > b && is_trim_char(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
 
 unsigned char upper(char c) {
   auto u = static_cast<unsigned char>(c);

@@ -5,40 +5,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "support/ascii.h"
+#include "support/utf8.h"
+
 namespace zrn {
-
-namespace {
-
-bool is_trim_char(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view trim_view(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && is_trim_char(s[b])) ++b;
-  while (e > b && is_trim_char(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
-
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-}  // namespace
 
 std::size_t xml_entity_at(std::string_view text, std::size_t amp, std::string& out) {
   if (amp + 1 < text.size() && text[amp + 1] == '#') {
@@ -60,7 +30,7 @@ std::size_t xml_entity_at(std::string_view text, std::size_t amp, std::string& o
     }
     if (digits == 0 || digits == 8 || i >= text.size() || text[i] != ';') return 0;
     if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    append_utf8(out, cp);
+    u8_append(out, cp);
     return i + 1 - amp;
   }
   std::size_t limit = std::min(text.size(), amp + 6);
@@ -142,13 +112,7 @@ std::string xml_escape_attribute(std::string_view text) {
   return out;
 }
 
-bool xml_same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
-  }
-  return true;
-}
+bool xml_same_name(std::string_view a, std::string_view b) { return ascii_iequal(a, b); }
 
 std::string MAKEVALIDTAGNAME(std::string_view text) {
   std::string out(trim_view(text));
