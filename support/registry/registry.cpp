@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "support/ascii.h"
 #include "support/os_path.h"
 #include "support/utf8.h"
 
@@ -26,24 +27,6 @@ std::string units_to_bytes(const std::u16string& units) {
 
 void write_multi_units(TZRNRegistry& reg, std::string_view name, const std::u16string& units) {
   reg.write_value(name, TRegDataType::rdMultiString, units_to_bytes(units));
-}
-
-std::string trim_blanks(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return std::string(s.substr(b, e - b));
-}
-
-bool same_ci(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
 }
 
 std::string default_key(std::string_view subkey) {
@@ -87,7 +70,7 @@ bool is_root_key_name(std::string_view key) {
   for (char c : key) {
     if (c != '\\' && c != '/') stripped += c;
   }
-  return trim_blanks(stripped).empty();
+  return trim_view(stripped).empty();
 }
 
 std::u16string LINREGRAWTEXT(TZRNRegistry& reg, std::string_view name) {
@@ -201,7 +184,7 @@ MoveResult LINREGMOVEKEY(TZRNRegistry& reg, std::string_view source, std::string
   if (is_root_key_name(source)) return MoveResult::kNothing;
   std::vector<std::string> from = split_key_name(source), to = split_key_name(target);
   bool inside = to.size() >= from.size();
-  for (std::size_t i = 0; inside && i < from.size(); ++i) inside = same_ci(from[i], to[i]);
+  for (std::size_t i = 0; inside && i < from.size(); ++i) inside = ascii_iequal(from[i], to[i]);
   if (inside) return MoveResult::kRefused;  // copying into itself never ends; moving loses it all
   reg.CloseKey();
   if (!reg.KeyExists(source) || reg.KeyExists(target)) return MoveResult::kNothing;

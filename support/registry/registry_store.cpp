@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "support/ascii.h"
 #include "support/settings/atomic_file.h"
 #include "support/xml/xml_doc.h"
 #include "support/utf8.h"
@@ -46,17 +47,6 @@ TRegDataType type_from_name(std::string_view n) {
     if (row.name == n) return row.type;
   }
   return TRegDataType::rdUnknown;
-}
-
-bool same_ci(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
 }
 
 std::string root_name(uint32_t root) {
@@ -113,14 +103,14 @@ bool text_survives(std::string_view s) {
 
 RegKey* find_child(const RegKey& key, std::string_view name) {
   for (const auto& k : key.subkeys) {
-    if (same_ci(k->name, name)) return k.get();
+    if (ascii_iequal(k->name, name)) return k.get();
   }
   return nullptr;
 }
 
 RegValue* find_value(RegKey& key, std::string_view name) {
   for (RegValue& v : key.values) {
-    if (same_ci(v.name, name)) return &v;
+    if (ascii_iequal(v.name, name)) return &v;
   }
   return nullptr;
 }
@@ -322,7 +312,7 @@ bool TZRNRegistry::DeleteKey(std::string_view key) {
     RegKey* parent = m_model->find(m_root, parent_path, false);
     if (!parent) return false;
     for (auto it = parent->subkeys.begin(); it != parent->subkeys.end(); ++it) {
-      if (same_ci((*it)->name, path.back())) {
+      if (ascii_iequal((*it)->name, path.back())) {
         parent->subkeys.erase(it);
         return true;
       }
@@ -342,7 +332,7 @@ std::optional<RegValue> TZRNRegistry::read_value(std::string_view name) {
   const RegKey* key = open_node();
   if (!key) return std::nullopt;
   for (const RegValue& v : key->values) {
-    if (same_ci(v.name, name)) return v;
+    if (ascii_iequal(v.name, name)) return v;
   }
   return std::nullopt;
 }
@@ -367,7 +357,7 @@ bool TZRNRegistry::DeleteValue(std::string_view name) {
     RegKey* key = m_model->find(m_root, *m_open, false);
     if (!key) return false;
     for (auto it = key->values.begin(); it != key->values.end(); ++it) {
-      if (same_ci(it->name, name)) {
+      if (ascii_iequal(it->name, name)) {
         key->values.erase(it);
         return true;
       }

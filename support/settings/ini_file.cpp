@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "support/ascii.h"
 #include "support/settings/atomic_file.h"
 
 namespace zrn {
@@ -15,17 +16,6 @@ std::string_view trim(std::string_view s) {
   while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
   while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
   return s.substr(b, e - b);
-}
-
-bool same_ci(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
 }
 
 bool is_header(std::string_view line, std::string_view& name) {
@@ -66,7 +56,7 @@ IniFile::IniFile(std::string os_path) : m_path(std::move(os_path)) {
 bool IniFile::find_section(std::string_view section, Range& range) const {
   std::string_view name;
   for (std::size_t i = 0; i < m_lines.size(); ++i) {
-    if (!is_header(m_lines[i], name) || !same_ci(name, trim(section))) continue;
+    if (!is_header(m_lines[i], name) || !ascii_iequal(name, trim(section))) continue;
     std::size_t end = i + 1;
     while (end < m_lines.size() && !is_header(m_lines[end], name)) ++end;
     range = {i, end};
@@ -80,7 +70,7 @@ std::size_t IniFile::find_key(const Range& range, std::string_view key) const {
     std::string_view line = m_lines[i];
     if (is_comment_or_blank(line)) continue;
     std::size_t eq = line.find('=');
-    if (eq != std::string_view::npos && same_ci(trim(line.substr(0, eq)), trim(key))) return i;
+    if (eq != std::string_view::npos && ascii_iequal(trim(line.substr(0, eq)), trim(key))) return i;
   }
   return std::string::npos;
 }
