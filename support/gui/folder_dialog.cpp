@@ -1,34 +1,17 @@
 // Folder chooser over QFileDialog in folder mode.
 #include "support/gui/folder_dialog.h"
 
-#include <QApplication>
 #include <QFileDialog>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
+#include "support/gui/prompt_echo.h"
 #include "support/os_path.h"
 
 namespace zrn {
 
-namespace {
-
-bool interactive() {
-  const char* v = std::getenv("ZRNRUN_NONINTERACTIVE");
-  if (v != nullptr && std::strcmp(v, "1") == 0) return false;
-  return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
-}  // namespace
-
 bool SELECTFOLDERDLG(const std::string& caption, std::string& folder) {
-  std::string line = caption.empty() ? folder : caption + ": " + folder;
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  echo_prompt_line(caption, folder);
 
-  if (!interactive()) return false;
+  if (no_one_to_answer()) return false;
   QFileDialog dialog(nullptr, QString::fromStdString(caption),
                      QString::fromStdString(folder.empty() ? folder : OSPATH(folder)));
   dialog.setFileMode(QFileDialog::Directory);

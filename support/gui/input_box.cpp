@@ -1,34 +1,18 @@
 // Input box over QInputDialog.
 #include "support/gui/input_box.h"
 
-#include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include "support/gui/prompt_echo.h"
 
 namespace zrn {
 
-namespace {
-
-bool interactive() {
-  const char* v = std::getenv("ZRNRUN_NONINTERACTIVE");
-  if (v != nullptr && std::strcmp(v, "1") == 0) return false;
-  return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
-}  // namespace
-
 bool INPUTBOX(const std::string& title, const std::string& prompt, std::string& value,
               bool password) {
-  std::string line = title.empty() ? prompt : title + ": " + prompt;
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  echo_prompt_line(title, prompt);
 
-  if (!interactive()) {
+  if (no_one_to_answer()) {
     value.clear();
     return true;
   }

@@ -2,14 +2,13 @@
 
 #include "support/gui/msgbox_widget.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
+
+#include "support/gui/prompt_echo.h"
 
 namespace zrn {
 namespace {
@@ -54,9 +53,7 @@ QMessageBox::Icon icon_for(uint16_t flags) {
 
 // Nobody can answer a box on the headless platforms, so waiting for one would hang the script.
 bool non_interactive() {
-  const char* v = std::getenv("ZRNRUN_NONINTERACTIVE");
-  if (v != nullptr && std::strcmp(v, "1") == 0) return true;
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return true;
+  if (no_one_to_answer()) return true;
   QString platform = QGuiApplication::platformName();
   return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
@@ -69,10 +66,7 @@ int32_t msgbox_default_id(uint16_t flags) {
 }
 
 int32_t MSGBOX(const std::string& title, const std::string& text, uint16_t flags) {
-  std::string line = title.empty() ? text : title + ": " + text;
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  echo_prompt_line(title, text);
 
   if (non_interactive()) return msgbox_default_id(flags);
 
