@@ -33,18 +33,10 @@ inline constexpr CommandEntry kStandIns[] = {
     {'6', stand_in_dialog}, {'f', stand_in_window}, {'Z', stand_in_timer}, {'N', test_option}};
 
 // As run(), with the stand-in commands.
+inline const HandlerGroup kStandInGroup{"misc-test", kStandIns, {}};
+
 inline RunResult run_misc(const std::string& source) {
-  register_builtin_handlers();
-  install_group(HandlerGroup{"misc-test", kStandIns, {}});
-  SCRIPT = compile(source);
-  RunResult r;
-  testing::internal::CaptureStdout();
-  STARTRUN({});
-  r.out = testing::internal::GetCapturedStdout();
-  r.errno_value = ERRNO;
-  r.error_line = ERRLINE;
-  ENDRUN();
-  return r;
+  return run_with_groups(source, {&kStandInGroup});
 }
 
 struct ScriptRow {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,17 +72,22 @@ struct RunResult {
   std::string message;  // the run-time error box text
 };
 
-// Runs a readable script to its end and tears the run down; the error state is sampled before
-// the tear-down.
 // OPTION ERRORTRAP,<label> for tests (the real OPTION command lives in another group).
 inline void test_option(Level& lv) {
   if (GETPARAMUC(lv) == "ERRORTRAP") lv.trap_label = GETPARAM(lv);
 }
 inline constexpr CommandEntry kTestCommands[] = {{'N', test_option}};
+inline const HandlerGroup kTestOptionGroup{"test", kTestCommands, {}};
 
-inline RunResult run(const std::string& source, const std::vector<std::string>& args = {}) {
+// Runs a readable script to its end with the built-in groups and then the extra ones installed
+// (a later group's handlers win), and tears the run down. The error state is sampled, and
+// before_end may look at the run, before the tear-down.
+inline RunResult run_with_groups(const std::string& source,
+                                 std::initializer_list<const HandlerGroup*> extra,
+                                 const std::vector<std::string>& args = {},
+                                 const std::function<void(RunResult&)>& before_end = {}) {
   register_builtin_handlers();
-  install_group(HandlerGroup{"test", kTestCommands, {}});
+  for (const HandlerGroup* g : extra) install_group(*g);
   SCRIPT = compile(source);
   RunResult r;
   testing::internal::CaptureStdout();
@@ -89,8 +96,13 @@ inline RunResult run(const std::string& source, const std::vector<std::string>& 
   r.errno_value = ERRNO;
   r.error_line = ERRLINE;
   r.errstr = ERRSTR;
+  if (before_end) before_end(r);
   ENDRUN();
   return r;
+}
+
+inline RunResult run(const std::string& source, const std::vector<std::string>& args = {}) {
+  return run_with_groups(source, {&kTestOptionGroup}, args);
 }
 
 }  // namespace zrn::test

@@ -19,20 +19,9 @@ void cmd_throw(Level& lv) {
 constexpr CommandEntry kThrow[] = {{'Q', cmd_throw}};
 
 RunResult run_with_throw(const std::string& source) {
-  register_builtin_handlers();
-  install_group(HandlerGroup{"test", kTestCommands, {}});
-  install_group(HandlerGroup{"throw", kThrow, {}});
-  SCRIPT = compile(source);
-  RunResult r;
-  testing::internal::CaptureStdout();
-  STARTRUN({});
-  r.out = testing::internal::GetCapturedStdout();
-  r.errno_value = ERRNO;
-  r.error_line = ERRLINE;
-  r.errstr = ERRSTR;
-  r.message = run_error_message();
-  ENDRUN();
-  return r;
+  static const HandlerGroup kThrowGroup{"throw", kThrow, {}};
+  return run_with_groups(source, {&kTestOptionGroup, &kThrowGroup}, {},
+                         [](RunResult& r) { r.message = run_error_message(); });
 }
 
 std::string read_file(const std::string& path) {

@@ -12,27 +12,14 @@
 
 namespace zrn::test {
 
-struct EventRun {
-  std::string out;
-  int32_t errno_value = 0;
-  int32_t error_line = 0;
-};
+using EventRun = RunResult;
 
 inline EventRun run_events(const std::string& source,
                            std::initializer_list<const HandlerGroup*> extra = {},
                            const std::function<void()>& before_end = {}) {
-  register_builtin_handlers();
-  for (const HandlerGroup* g : extra) install_group(*g);
-  SCRIPT = compile(source);
-  EventRun r;
-  testing::internal::CaptureStdout();
-  STARTRUN({});
-  r.out = testing::internal::GetCapturedStdout();
-  r.errno_value = ERRNO;
-  r.error_line = ERRLINE;
-  if (before_end) before_end();
-  ENDRUN();
-  return r;
+  return run_with_groups(source, extra, {}, [&](RunResult&) {
+    if (before_end) before_end();
+  });
 }
 
 // Lines as WRITELINE CONSOLE writes them.

@@ -28,18 +28,9 @@ void fn_new_zip(Level& lv, std::string& result) {
 }
 
 RunResult run_zip(const std::string& source) {
-  register_builtin_handlers();
   static const FunctionEntry kNew[] = {{static_cast<uint8_t>(function_code("NEW")), fn_new_zip}};
-  install_group(HandlerGroup{"test-new", {}, kNew});
-  install_group(HandlerGroup{"test", kTestCommands, {}});
-  SCRIPT = compile(source);
-  RunResult r;
-  testing::internal::CaptureStdout();
-  STARTRUN({});
-  r.out = testing::internal::GetCapturedStdout();
-  r.errno_value = ERRNO;
-  ENDRUN();
-  return r;
+  static const HandlerGroup kNewGroup{"test-new", {}, kNew};
+  return run_with_groups(source, {&kNewGroup, &kTestOptionGroup});
 }
 
 class ZipCommands : public ::testing::Test {
