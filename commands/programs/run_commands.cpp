@@ -1,5 +1,6 @@
 // RUN (and its window-state variants RUNH, RUNM, RUNZ) and SHELL. Programs always start from an
 // argument vector; only SHELL hands documents to the desktop's opener.
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -45,6 +46,8 @@ std::vector<std::string> split_command_line(const std::string& line) {
   return words;
 }
 
+constexpr int64_t kLongestLimitSeconds = int64_t{100} * 365 * 24 * 3600;
+
 bool starts_with_wait(const std::string& upper) { return upper.compare(0, 4, "WAIT") == 0; }
 
 void cmd_run(Level& lv) {
@@ -64,8 +67,8 @@ void cmd_run(Level& lv) {
       if (!rest.empty()) {
         const int64_t seconds = VALSTR(rest);
         if (!INVALIDVALUE && seconds >= 0) {
-          limit = std::chrono::milliseconds(seconds > INT64_MAX / 1000 ? INT64_MAX
-                                                                       : seconds * 1000);
+          // Far beyond any wait, and small enough that now + limit cannot overflow the clock.
+          limit = std::chrono::milliseconds(std::min<int64_t>(seconds, kLongestLimitSeconds) * 1000);
         }
       }
     } else if (upper == "PIPE") {

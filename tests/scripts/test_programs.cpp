@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 // PIPE collects standard output and standard error in one text that @PIPE hands out once;
 // quotes group words; a bare name is found along PATH; WAIT gives the exit code; a program
-// that cannot start gives OK false and exit code 2; RUNH, RUNM and RUNZ are RUN.
+// that cannot start gives OK false and exit code 2; RUNH, RUNM and RUNZ are RUN; a huge or
+// negative limit waits for the end.
 TEST(ProgramScripts, RunPipeWaitAndExitCodes) {
   const ScriptRun r = run_script(R"(
 RUN sh -c 'echo out; echo err >&2',PIPE
@@ -32,16 +33,20 @@ RUNM sh -c 'exit 4',WAIT
 WRITELINE CONSOLE,[@RETCODE()]
 RUNZ sh -c 'exit 5',WAIT
 WRITELINE CONSOLE,[@RETCODE()]
+RUN sh -c 'exit 8',WAIT 999999999999999999
+WRITELINE CONSOLE,[@RETCODE()]
+RUN sh -c 'exit 9',WAIT -1
+WRITELINE CONSOLE,[@RETCODE()]
 RUN no-such-program-here,WAIT
 %Z = @OK()
 WRITELINE CONSOLE,[%Z][@RETCODE()]
-RUN sh -c 'exit 9'
+RUN sh -c 'exit 10'
 %Z = @OK()
 WRITELINE CONSOLE,[%Z][@RETCODE()]
 )");
   ASSERT_TRUE(r.packed) << r.pack_output;
   EXPECT_EQ(r.out,
-            "[out\nerr\n][]\r\n[a  b c\n]\r\n[1][7]\r\n[3]\r\n[4]\r\n[5]\r\n[][2]\r\n"
+            "[out\nerr\n][]\r\n[a  b c\n]\r\n[1][7]\r\n[3]\r\n[4]\r\n[5]\r\n[8]\r\n[9]\r\n[][2]\r\n"
             "[1][2]\r\n");
   EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
 }
