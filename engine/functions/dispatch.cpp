@@ -157,38 +157,43 @@ void EVALFUNCTION(Level& lv) {
 std::string GETARG(Level& lv) {
   std::string out;
   const std::string& t = lv.text;
-  if (lv.pos + 1 < t.size() && t[lv.pos] != ')') ++lv.pos;
-  while (lv.pos + 1 < t.size() && t[lv.pos] == ' ') ++lv.pos;
-  size_t run = lv.pos;  // first plain character not yet copied
-  while (lv.pos + 1 < t.size()) {
-    const char c = t[lv.pos];
+  // The position lives in a local between the calls that read or move it, so the plain-text
+  // loop stays in registers.
+  size_t pos = lv.pos;
+  if (pos + 1 < t.size() && t[pos] != ')') ++pos;
+  while (pos + 1 < t.size() && t[pos] == ' ') ++pos;
+  size_t run = pos;  // first plain character not yet copied
+  while (pos + 1 < t.size()) {
+    const char c = t[pos];
     if (!kArgSpecial[static_cast<unsigned char>(c)]) {
-      ++lv.pos;
+      ++pos;
       continue;
     }
-    out.append(t.data() + run, lv.pos - run);
-    run = lv.pos;
+    out.append(t.data() + run, pos - run);
+    run = pos;
     if (c == ',' || c == ')') break;
     if (c == '"') {
-      const size_t q = t.find('"', lv.pos + 1);
+      const size_t q = t.find('"', pos + 1);
       if (q == std::string::npos) {
-        out.append(t, lv.pos + 1, std::string::npos);
-        lv.pos = run = t.size();
+        out.append(t, pos + 1, std::string::npos);
+        pos = run = t.size();
         break;
       }
-      out.append(t.data() + lv.pos + 1, q - lv.pos - 1);
-      lv.pos = run = q + 1;
+      out.append(t.data() + pos + 1, q - pos - 1);
+      pos = run = q + 1;
       continue;
     }
+    lv.pos = pos;
     if (c == '%') {
       expand_var_into(lv, out);
     } else {
       eval_function_into(lv, out);
     }
-    run = ++lv.pos;
+    pos = run = lv.pos + 1;
   }
-  if (run < t.size()) out.append(t.data() + run, (lv.pos < t.size() ? lv.pos : t.size()) - run);
-  if (lv.pos >= t.size() || (t[lv.pos] != ',' && t[lv.pos] != ')')) ERRNO = 24;
+  if (run < t.size()) out.append(t.data() + run, (pos < t.size() ? pos : t.size()) - run);
+  lv.pos = pos;
+  if (pos >= t.size() || (t[pos] != ',' && t[pos] != ')')) ERRNO = 24;
   return out;
 }
 

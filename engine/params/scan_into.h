@@ -5,6 +5,7 @@
 // values are never scanned a second time.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/interp/level.h"
@@ -13,7 +14,30 @@ namespace zrn {
 
 // lv.pos on a "%": appends the variable's value (or the "%" itself when no variable is named)
 // and leaves lv.pos on the reference's last character.
-void expand_var_into(Level& lv, std::string& out);
+void expand_var_slow(Level& lv, std::string& out);
+
+// Frame entry of the code byte after a "%" (%1-%9, %A-%Z in either case), -1 for other codes.
+inline constexpr std::array<signed char, 256> kFrameSlot = [] {
+  std::array<signed char, 256> slot{};
+  slot.fill(-1);
+  for (int c = '1'; c <= '9'; ++c) slot[c] = static_cast<signed char>(c - '1');
+  for (int c = 'A'; c <= 'Z'; ++c) slot[c] = slot[c + 32] = static_cast<signed char>(9 + c - 'A');
+  return slot;
+}();
+
+// Frame variables, by far the most common, are read here; the rest in expand_var_slow.
+inline void expand_var_into(Level& lv, std::string& out) {
+  const std::string& t = lv.text;
+  if (lv.pos + 1 < t.size()) {
+    const int slot = kFrameSlot[static_cast<unsigned char>(t[lv.pos + 1])];
+    if (slot >= 0) {
+      out.append(current_frame().v[static_cast<size_t>(slot)]);
+      ++lv.pos;
+      return;
+    }
+  }
+  expand_var_slow(lv, out);
+}
 
 // lv.pos on an "@": evaluates the call and appends its result; lv.pos ends on the last character
 // the call consumed (its ")", or the comma after the last argument its handler read). A call

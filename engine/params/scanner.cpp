@@ -50,43 +50,47 @@ constexpr std::array<bool, 256> kParamSpecial = [] {
 std::string GETPARAM(Level& lv) {
   std::string out;
   const std::string& t = lv.text;
-  if (lv.pos >= t.size()) return out;
-  while (lv.pos + 1 < t.size() && t[lv.pos] == ' ') ++lv.pos;
-  size_t run = lv.pos;  // first plain character not yet copied
+  // The position lives in a local between the calls that read or move it, so the plain-text
+  // loop stays in registers.
+  size_t pos = lv.pos;
+  if (pos >= t.size()) return out;
+  while (pos + 1 < t.size() && t[pos] == ' ') ++pos;
+  size_t run = pos;  // first plain character not yet copied
   bool comma = false;
-  while (lv.pos < t.size()) {
-    const char c = t[lv.pos];
+  while (pos < t.size()) {
+    const char c = t[pos];
     if (!kParamSpecial[static_cast<unsigned char>(c)]) {
-      ++lv.pos;
+      ++pos;
       continue;
     }
-    out.append(t.data() + run, lv.pos - run);
+    out.append(t.data() + run, pos - run);
     if (c == ',') {
       comma = true;
-      run = lv.pos;
+      run = pos;
       break;
     }
     if (c == '"') {
       // The quoted run is taken without its quotes and is not examined.
-      const size_t q = t.find('"', lv.pos + 1);
+      const size_t q = t.find('"', pos + 1);
       if (q == std::string::npos) {
-        out.append(t, lv.pos + 1, std::string::npos);
-        lv.pos = run = t.size();
+        out.append(t, pos + 1, std::string::npos);
+        pos = run = t.size();
         break;
       }
-      out.append(t.data() + lv.pos + 1, q - lv.pos - 1);
-      lv.pos = run = q + 1;
+      out.append(t.data() + pos + 1, q - pos - 1);
+      pos = run = q + 1;
       continue;
     }
+    lv.pos = pos;
     if (c == '%') {
       expand_var_into(lv, out);
     } else {
       eval_function_into(lv, out);
     }
-    run = ++lv.pos;
+    pos = run = lv.pos + 1;
   }
-  if (run < t.size()) out.append(t.data() + run, (lv.pos < t.size() ? lv.pos : t.size()) - run);
-  if (comma) ++lv.pos;
+  if (run < t.size()) out.append(t.data() + run, (pos < t.size() ? pos : t.size()) - run);
+  lv.pos = comma ? pos + 1 : pos;
   return out;
 }
 
@@ -154,7 +158,7 @@ const std::string* variable_at(const std::string& t, size_t p, size_t& ref_len) 
 
 }  // namespace
 
-void expand_var_into(Level& lv, std::string& out) {
+void expand_var_slow(Level& lv, std::string& out) {
   size_t ref_len = 0;
   const std::string* value = variable_at(lv.text, lv.pos, ref_len);
   if (ref_len == 0) {
