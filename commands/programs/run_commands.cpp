@@ -85,7 +85,11 @@ void cmd_run(Level& lv) {
     EXITCODE = 2;
     return;
   }
-  options.argv[0] = OSPATH(options.argv[0]);
+  // A bare name is for the PATH search; matching its letter case against the current folder
+  // could only turn it into a name that the search no longer finds.
+  if (options.argv[0].find_first_of("/\\") != std::string::npos) {
+    options.argv[0] = OSPATH(options.argv[0]);
+  }
   if (pipe) {
     options.output = os::Stdio::kPipe;
     options.error_to_output = true;

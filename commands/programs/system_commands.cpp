@@ -11,10 +11,10 @@
 
 namespace zrn {
 
+namespace {
+
 // Text of the last DRIVE failure, read by @DRIVE(ERROR).
 std::string GDRIVEERROR;
-
-namespace {
 
 void reset_drive_error() { GDRIVEERROR.clear(); }
 
@@ -25,11 +25,7 @@ void skip_args(Level& lv) {
 void cmd_killtask(Level& lv) {
   const std::string task = GETREQPARAM(lv);
   if (ERRNO != 0) return;
-  // A process id or a task name: neither is ended here, the task list being empty.
-  try {
-    TEXTTOINT(task);
-  } catch (const ConversionError&) {
-  }
+  // Whether a process id or a task name, nothing is ended: the task list here is empty.
   OK = false;
 }
 
@@ -43,27 +39,21 @@ void cmd_taskbar(Level& lv) {
   if (word != "HIDE" && word != "SHOW") set_error(14);
 }
 
-std::string drive_name(const std::string& drive) {
-  return drive.size() == 1 ? drive + ":" : drive;
-}
-
 void cmd_drive(Level& lv) {
   OK = true;
   GDRIVEERROR.clear();
   const std::string verb = GETREQPARAMUC(lv);
   if (ERRNO != 0) return;
   if (verb == "UNMOUNT" || verb == "CLOSE") {
-    const std::string drive = GETREQPARAM(lv);
+    GETREQPARAM(lv);  // the drive
     if (ERRNO != 0) return;
-    drive_name(drive);
     OK = false;
     GDRIVEERROR = "DRIVE : backend Linux (umount/gio) a venir";
   } else if (verb == "MOUNT") {
-    const std::string drive = GETREQPARAM(lv);
+    GETREQPARAM(lv);  // the drive
     if (ERRNO != 0) return;
-    const std::string share = GETREQPARAM(lv);
+    GETREQPARAM(lv);  // the share
     if (ERRNO != 0) return;
-    drive_name(drive);
     GETPARAM(lv);  // user
     GETPARAM(lv);  // password: never kept
     if (ERRNO != 0) return;

@@ -51,6 +51,17 @@ WRITELINE CONSOLE,[%Z][@RETCODE()]
   EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
 }
 
+// A bare program name is searched along PATH as written, even when the current folder holds a
+// file whose name differs from it only in letter case.
+TEST(ProgramScripts, BareNameIgnoresCurrentFolder) {
+  TempDir work;
+  write_file(work.path() + "/ECHO", "not a program");
+  RunOptions options;
+  options.cwd = work.path();
+  const ScriptRun r = run_script("RUN echo hi,PIPE\nWRITELINE CONSOLE,[@PIPE()]\n", options);
+  EXPECT_EQ(r.out, "[hi\n]\r\n") << r.err;
+}
+
 // Regression: a child ended by its time limit reported exit code 0. It is ended at about the
 // limit (not left to finish its sleep) and reports 128 + SIGTERM.
 TEST(ProgramScripts, TimeLimitEndsChildWithSignalCode) {
