@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "crypto/detail/md_blocks.h"
 #include "crypto/detail/sha256_compress.h"
 #include "crypto/encoding.h"
 #include "crypto/sha2.h"
@@ -190,38 +191,17 @@ void Sha256::reset() {
 }
 
 void Sha256::update(const void* data, size_t size) {
-  const uint8_t* p = static_cast<const uint8_t*>(data);
   m_length += size;
-  if (m_used > 0) {
-    const size_t take = std::min(size, kBlockSize - m_used);
-    std::memcpy(m_buffer + m_used, p, take);
-    m_used += take;
-    p += take;
-    size -= take;
-    if (m_used < kBlockSize) return;
-    compress_fn()(m_state, m_buffer, 1);
-    m_used = 0;
-  }
-  const size_t blocks = size / kBlockSize;
-  if (blocks > 0) {
-    compress_fn()(m_state, p, blocks);
-    p += blocks * kBlockSize;
-    size -= blocks * kBlockSize;
-  }
-  if (size > 0) {
-    std::memcpy(m_buffer, p, size);
-    m_used = size;
-  }
+  detail::md_update(m_buffer, m_used, data, size, [this](const uint8_t* blocks, size_t count) {
+    compress_fn()(m_state, blocks, count);
+  });
 }
 
 TSHA256Digest Sha256::final() {
-  const uint64_t bits = m_length * 8;
-  uint8_t tail[kBlockSize * 2] = {};
-  std::memcpy(tail, m_buffer, m_used);
-  tail[m_used] = 0x80;
-  const size_t total = m_used + 9 <= kBlockSize ? kBlockSize : 2 * kBlockSize;
-  for (int i = 0; i < 8; ++i) tail[total - 1 - i] = uint8_t(bits >> (8 * i));
-  compress_fn()(m_state, tail, total / kBlockSize);
+  detail::md_finish_be<kBlockSize, 8>(m_buffer, m_used, m_length,
+                                      [this](const uint8_t* blocks, size_t count) {
+                                        compress_fn()(m_state, blocks, count);
+                                      });
   TSHA256Digest digest;
   for (int i = 0; i < 8; ++i) {
     digest[4 * i] = uint8_t(m_state[i] >> 24);
@@ -229,8 +209,6 @@ TSHA256Digest Sha256::final() {
     digest[4 * i + 2] = uint8_t(m_state[i] >> 8);
     digest[4 * i + 3] = uint8_t(m_state[i]);
   }
-  std::memset(m_buffer, 0, sizeof m_buffer);
-  std::memset(tail, 0, sizeof tail);
   return digest;
 }
 

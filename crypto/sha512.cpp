@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "crypto/detail/md_blocks.h"
 #include "crypto/encoding.h"
 #include "crypto/sha2.h"
 
@@ -137,45 +138,22 @@ void Sha512::reset() {
 }
 
 void Sha512::update(const void* data, size_t size) {
-  const uint8_t* p = static_cast<const uint8_t*>(data);
   m_length += size;
-  if (m_used > 0) {
-    const size_t take = std::min(size, kBlockSize - m_used);
-    std::memcpy(m_buffer + m_used, p, take);
-    m_used += take;
-    p += take;
-    size -= take;
-    if (m_used < kBlockSize) return;
-    compress(m_state, m_buffer, 1);
-    m_used = 0;
-  }
-  const size_t blocks = size / kBlockSize;
-  if (blocks > 0) {
-    compress(m_state, p, blocks);
-    p += blocks * kBlockSize;
-    size -= blocks * kBlockSize;
-  }
-  if (size > 0) {
-    std::memcpy(m_buffer, p, size);
-    m_used = size;
-  }
+  detail::md_update(m_buffer, m_used, data, size, [this](const uint8_t* blocks, size_t count) {
+    compress(m_state, blocks, count);
+  });
 }
 
 TSHA512Digest Sha512::final() {
   // The bit length fills the low 64 bits of the 128-bit length field; the high half stays 0.
-  const uint64_t bits = m_length * 8;
-  uint8_t tail[kBlockSize * 2] = {};
-  std::memcpy(tail, m_buffer, m_used);
-  tail[m_used] = 0x80;
-  const size_t total = m_used + 17 <= kBlockSize ? kBlockSize : 2 * kBlockSize;
-  for (int i = 0; i < 8; ++i) tail[total - 1 - i] = uint8_t(bits >> (8 * i));
-  compress(m_state, tail, total / kBlockSize);
+  detail::md_finish_be<kBlockSize, 16>(m_buffer, m_used, m_length,
+                                       [this](const uint8_t* blocks, size_t count) {
+                                         compress(m_state, blocks, count);
+                                       });
   TSHA512Digest digest;
   for (int i = 0; i < 8; ++i) {
     for (int j = 0; j < 8; ++j) digest[8 * i + j] = uint8_t(m_state[i] >> (56 - 8 * j));
   }
-  std::memset(m_buffer, 0, sizeof m_buffer);
-  std::memset(tail, 0, sizeof tail);
   return digest;
 }
 
