@@ -27,7 +27,8 @@ void APPENDITEM(std::string& result, std::string_view item);
 
 // Truth values of conditions: "1" or "".
 inline void set_truth(std::string& result, bool value) {
-  if (value) result = "1"; else result.clear();
+  result.clear();
+  if (value) result.push_back('1');  // cheaper than assigning a literal, in every loop test
 }
 
 }  // namespace zrn

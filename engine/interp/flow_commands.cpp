@@ -4,6 +4,7 @@
 #include "engine/dialog_services.h"
 #include "engine/interp/handler_table.h"
 #include "engine/interp/trace.h"
+#include "engine/params/scan_into.h"
 #include "engine/params/scanner.h"
 #include "engine/run/message_box.h"
 #include "support/platform_info.h"
@@ -149,8 +150,15 @@ void cmd_wend(Level& lv) {
 }
 
 void jump(Level& lv, bool gosub) {
-  const std::string name = GETREQPARAM(lv);
-  const int32_t i = FINDLABEL(name);
+  // Label names are nearly always plain text: look them up where they stand in the line.
+  std::string name;
+  std::string_view label;
+  if (!plain_param(lv, label)) {
+    name = GETPARAM(lv);
+    label = name;
+  }
+  if (label.empty()) ERRNO = 2;
+  const int32_t i = FINDLABEL(label);
   if (i >= 0 && i < kNoLabel) {
     if (gosub) {
       ++lv.gosub_depth;
@@ -166,6 +174,7 @@ void jump(Level& lv, bool gosub) {
     lv.line = i;
     return;
   }
+  if (name.empty()) name.assign(label);
   const std::string alternative = GETPARAM(lv);
   if (!gosub && !alternative.empty()) {
     const int32_t j = FINDLABEL(alternative);

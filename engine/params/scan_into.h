@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/interp/level.h"
 
@@ -38,6 +39,11 @@ inline void expand_var_into(Level& lv, std::string& out) {
   }
   expand_var_slow(lv, out);
 }
+
+// When the next parameter is plain text (no quote, "%" or "@" before its comma or the end of the
+// line), `param` views it in the line and the position moves on as GETPARAM moves it; otherwise
+// nothing moves and the result is false.
+bool plain_param(Level& lv, std::string_view& param);
 
 // lv.pos on an "@": evaluates the call and appends its result; lv.pos ends on the last character
 // the call consumed (its ")", or the comma after the last argument its handler read). A call

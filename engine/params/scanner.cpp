@@ -94,6 +94,22 @@ std::string GETPARAM(Level& lv) {
   return out;
 }
 
+bool plain_param(Level& lv, std::string_view& param) {
+  const std::string& t = lv.text;
+  size_t pos = lv.pos;
+  if (pos >= t.size()) {
+    param = {};
+    return true;
+  }
+  while (pos + 1 < t.size() && t[pos] == ' ') ++pos;
+  const size_t start = pos;
+  while (pos < t.size() && !kParamSpecial[static_cast<unsigned char>(t[pos])]) ++pos;
+  if (pos < t.size() && t[pos] != ',') return false;
+  param = std::string_view(t).substr(start, pos - start);
+  lv.pos = pos < t.size() ? pos + 1 : pos;
+  return true;
+}
+
 std::string GETREQPARAM(Level& lv) {
   std::string s = GETPARAM(lv);
   if (s.empty()) ERRNO = 2;
