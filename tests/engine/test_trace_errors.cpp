@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/run/rt_strings.h"
+#include "tests/common/test_files.h"
 #include "tests/engine/engine_test_util.h"
 
 namespace zrn::test {
@@ -22,11 +23,6 @@ RunResult run_with_throw(const std::string& source) {
   static const HandlerGroup kThrowGroup{"throw", kThrow, {}};
   return run_with_groups(source, {&kTestOptionGroup, &kThrowGroup}, {},
                          [](RunResult& r) { r.message = run_error_message(); });
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // One record per executed line: the lines switching tracing on and off are not written, results

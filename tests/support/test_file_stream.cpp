@@ -12,6 +12,7 @@
 #include "support/file_stream.h"
 #include "support/os_path.h"
 #include "support/streams.h"
+#include "tests/common/test_files.h"
 
 using namespace zrn;
 
@@ -25,12 +26,7 @@ class FileStream : public ::testing::Test {
     m_dir = tmpl;
   }
   void TearDown() override { std::system(("rm -rf " + m_dir).c_str()); }
-  std::string slurp(const std::string& name) {
-    std::ifstream f(m_dir + "/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-  }
+  std::string slurp(const std::string& name) { return zrn::test::read_file(m_dir + "/" + name); }
   void put(const std::string& name, const std::string& bytes) {
     std::ofstream(m_dir + "/" + name, std::ios::binary) << bytes;
   }

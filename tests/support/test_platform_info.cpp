@@ -17,23 +17,15 @@
 #include <vector>
 
 #include "platform/os/syscalls.h"
+#include "tests/common/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "zrn_pi_XXXXXX").string();
-    m_path = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() { fs::remove_all(m_path); }
-  const std::string& path() const { return m_path; }
-
- private:
-  std::string m_path;
-};
+using zrn::test::read_file;
+using zrn::test::TempDir;
+using zrn::test::write_file;
 
 // Sets or unsets environment variables for one test and restores them afterwards.
 class EnvGuard {
@@ -62,16 +54,6 @@ class EnvGuard {
  private:
   std::map<std::string, std::optional<std::string>> m_saved;
 };
-
-void write_file(const std::string& path, const std::string& data) {
-  std::ofstream out(path, std::ios::binary);
-  out << data;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 }  // namespace
 

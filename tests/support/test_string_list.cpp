@@ -13,6 +13,7 @@
 #include "support/file_stream.h"
 #include "support/streams.h"
 #include "support/zrn_string_list.h"
+#include "tests/common/test_files.h"
 
 using namespace zrn;
 
@@ -380,12 +381,7 @@ class StringListFile : public ::testing::Test {
     m_dir = tmpl;
   }
   void TearDown() override { std::system(("rm -rf " + m_dir).c_str()); }
-  static std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-  }
+  static std::string slurp(const std::string& path) { return zrn::test::read_file(path); }
   std::string m_dir;
 };
 
