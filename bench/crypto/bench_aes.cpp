@@ -32,20 +32,25 @@ void zrn_aes(benchmark::State& state, Op op, bool portable) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
 }
 
+// One unpadded pass of the library's cipher over in, into out (at least in.size() + 16 bytes).
+void openssl_pass(Op op, const std::string& in, std::string& out) {
+  const EVP_CIPHER* cipher = op == Op::Ctr ? EVP_aes_256_ctr() : EVP_aes_256_cbc();
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  EVP_CipherInit_ex(ctx, cipher, nullptr, reinterpret_cast<const unsigned char*>(kKey.data()),
+                    reinterpret_cast<const unsigned char*>(kIv.data()), op == Op::CbcDecrypt ? 0 : 1);
+  EVP_CIPHER_CTX_set_padding(ctx, 0);
+  int n = 0;
+  EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
+                   reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size()));
+  EVP_CIPHER_CTX_free(ctx);
+}
+
 void openssl_aes(benchmark::State& state, Op op) {
   const std::string& in = data(64u << 20);
-  const EVP_CIPHER* cipher = op == Op::Ctr ? EVP_aes_256_ctr() : EVP_aes_256_cbc();
   for (auto _ : state) {
     // A fresh output per call, as our byte-string interface returns one.
     std::string out(in.size() + 16, '\0');
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    EVP_CipherInit_ex(ctx, cipher, nullptr, reinterpret_cast<const unsigned char*>(kKey.data()),
-                      reinterpret_cast<const unsigned char*>(kIv.data()), op == Op::CbcDecrypt ? 0 : 1);
-    EVP_CIPHER_CTX_set_padding(ctx, 0);
-    int n = 0;
-    EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
-                     reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size()));
-    EVP_CIPHER_CTX_free(ctx);
+    openssl_pass(op, in, out);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
@@ -82,16 +87,8 @@ void zrn_engine(benchmark::State& state, Op op) {
 void openssl_engine(benchmark::State& state, Op op) {
   const std::string& in = data(64u << 20);
   std::string out(in.size() + 16, '\0');
-  const EVP_CIPHER* cipher = op == Op::Ctr ? EVP_aes_256_ctr() : EVP_aes_256_cbc();
   for (auto _ : state) {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    EVP_CipherInit_ex(ctx, cipher, nullptr, reinterpret_cast<const unsigned char*>(kKey.data()),
-                      reinterpret_cast<const unsigned char*>(kIv.data()), op == Op::CbcDecrypt ? 0 : 1);
-    EVP_CIPHER_CTX_set_padding(ctx, 0);
-    int n = 0;
-    EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
-                     reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size()));
-    EVP_CIPHER_CTX_free(ctx);
+    openssl_pass(op, in, out);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
