@@ -11,6 +11,7 @@
 #include "crypto/random.h"
 #include "engine/api.h"
 #include "support/numbers.h"
+#include "support/platform_int.h"
 #include "support/text_helpers.h"
 
 namespace zrn {
@@ -123,9 +124,10 @@ void fn_max_min_sum(Level& lv, std::string& r) {
   r = STRVAL(acc);
 }
 
+// @RANDOM's bounds use the platform's conversion, which also reads "&" octal and "%" binary.
 int64_t int_arg_or_minus_one(Level& lv) {
   int64_t v = -1;
-  if (!to_int64(GETARG(lv), v)) v = -1;
+  if (!platform_int64(GETARG(lv), v)) v = -1;
   return v;
 }
 

@@ -166,6 +166,18 @@ TEST(Random, SeededDraws) {
                        std::to_string(big) + "]\r\n[0][10][" + std::to_string(c) + "]\r\n");
 }
 
+// The bounds are read by the platform's 64-bit conversion: "&" octal and hexadecimal forms are
+// numbers (equal bounds give the low one without a draw).
+TEST(Random, BoundsInPlatformForms) {
+  const Row rows[] = {
+      {"octal.equal_bounds", "@RANDOM(&12,&12)", "10", 0},
+      {"hex.equal_bounds", "@RANDOM($1F,0x1F)", "31", 0},
+      {"octal.range_of_one", "@RANDOM(&1)", "0", 0},
+      {"octal.bad_digit", "@RANDOM(&9)", "", 13},
+  };
+  for (const Row& row : rows) check(row);
+}
+
 TEST(Random, StaysInRange) {
   const RunResult r = run(
       "%N = 0\n"
