@@ -10,6 +10,7 @@
 #include "engine/api.h"
 #include "engine/ext/ext_libs.h"
 #include "engine/lists/string_lists.h"
+#include "support/platform_int.h"
 #include "support/text_helpers.h"
 
 namespace zrn {
@@ -34,12 +35,11 @@ struct CallFrame {
 
 bool equals_nocase(std::string_view a, std::string_view b) { return upper_ascii(a) == b; }
 
+// INT: and DWORD: values are read by the platform's 64-bit conversion ("&" octal and "%" binary
+// included); what it refuses is 0.
 int64_t int_or_zero(std::string_view text) {
-  try {
-    return TEXTTOINT64(text);
-  } catch (const ZrnError&) {
-    return 0;
-  }
+  int64_t v = 0;
+  return platform_int64(text, v) ? v : 0;
 }
 
 bool is_int(std::string_view text) {

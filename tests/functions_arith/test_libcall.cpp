@@ -33,6 +33,8 @@ TEST(LibCall, ArgumentTypes) {
       {"str.by_look", "@LIB(zlc,echo_text,STR,hello)", "hello", 0},
       {"int.prefix_not_a_number", "@LIB(zlc,echo,INT,INT:x)", "0", 0},
       {"dword.prefix", "@LIB(zlc,echo,INT,dword:7)", "7", 0},
+      {"int.prefix_octal", "@LIB(zlc,echo,INT,INT:&17)", "15", 0},
+      {"dword.prefix_octal", "@LIB(zlc,echo,INT,DWORD:&10)", "8", 0},
       {"bool.prefix_zero_is_true", "@LIB(zlc,echo,INT,BOOL:0)", "1", 0},
       {"bool.prefix_empty_is_false", "@LIB(zlc,echo,INT,BOOL:)", "0", 0},
       {"str.prefix_empty_text", "@LIB(zlc,text_length,INT,STR:)", "0", 0},
