@@ -125,9 +125,9 @@ std::string EXECUTESCRIPT(const TScript& script, int32_t& line) {
     try {
       const std::string& src = script[static_cast<size_t>(lv.line)];
       if (src.size() >= 2 && src[0] == '_') {
-        if (kLight[static_cast<unsigned char>(src[1])]) PUMPIFDUE(); else PUMPMESSAGES();
+        if (kLight[static_cast<unsigned char>(src[1])]) pump_if_due(); else PUMPMESSAGES();
       } else {
-        PUMPIFDUE();
+        pump_if_due();
       }
       if (TRACE) {
         TRLN = lv.line + 1;

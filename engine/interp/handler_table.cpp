@@ -6,10 +6,15 @@
 
 namespace zrn {
 
-namespace {
-
+namespace detail {
 std::array<CommandHandler, 256> g_commands{};
 std::array<FunctionHandler, 256> g_functions{};
+}  // namespace detail
+
+namespace {
+
+using detail::g_commands;
+using detail::g_functions;
 std::array<std::vector<void (*)()>, static_cast<size_t>(RunStep::kCount)> g_hooks;
 ExtensionCommandCall g_ext_command = nullptr;
 ExtensionFunctionCall g_ext_function = nullptr;
@@ -29,12 +34,6 @@ void clear_handlers() {
   g_functions.fill(nullptr);
   for (auto& list : g_hooks) list.clear();
 }
-
-CommandHandler command_handler(char opcode) {
-  return g_commands[static_cast<unsigned char>(opcode)];
-}
-
-FunctionHandler function_handler(uint8_t code) { return g_functions[code]; }
 
 void run_hooks(RunStep step) {
   for (void (*hook)() : g_hooks[static_cast<size_t>(step)]) hook();

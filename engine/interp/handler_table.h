@@ -18,6 +18,7 @@
 // replaced by the real group simply by listing the real group later).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -72,8 +73,17 @@ void install_group(const HandlerGroup& group);
 // Empties the arrays and hooks (tests that install their own groups).
 void clear_handlers();
 
-CommandHandler command_handler(char opcode);
-FunctionHandler function_handler(uint8_t code);
+namespace detail {
+// The dispatch arrays, filled by install_group; read through the two look-ups below, which sit
+// on every command line and every call and so are inline.
+extern std::array<CommandHandler, 256> g_commands;
+extern std::array<FunctionHandler, 256> g_functions;
+}  // namespace detail
+
+inline CommandHandler command_handler(char opcode) {
+  return detail::g_commands[static_cast<unsigned char>(opcode)];
+}
+inline FunctionHandler function_handler(uint8_t code) { return detail::g_functions[code]; }
 // Runs every hook registered for `step`, in registration order.
 void run_hooks(RunStep step);
 

@@ -151,12 +151,13 @@ void PUMPMESSAGES() {
   LASTPUMPTIME = PUMPCLOCK();
 }
 
+unsigned g_pump_countdown = 0;
+
 void PUMPIFDUE() {
   // The clock is read every 16th call only: tight loops run far more than 16 lines per
   // millisecond, so the pump is at most a few microseconds late.
-  static unsigned countdown = 0;
-  if (countdown-- != 0) return;
-  countdown = 15;
+  if (g_pump_countdown-- != 0) return;
+  g_pump_countdown = 15;
   if (PUMPCLOCK() - LASTPUMPTIME >= 2000) PUMPMESSAGES();
 }
 

@@ -103,6 +103,16 @@ int64_t TICKCOUNTMS();
 int64_t PUMPCLOCK();  // TICKCOUNTMS resolution, in thousandths of a millisecond
 void PUMPMESSAGES();
 void PUMPIFDUE();     // PUMPMESSAGES when 2 ms have passed since the last pump
+// PUMPIFDUE reads the clock on every 16th call only; the calls in between count down here.
+extern unsigned g_pump_countdown;
+// PUMPIFDUE with the countdown inline, for the interpreter's loop.
+inline void pump_if_due() {
+  if (g_pump_countdown != 0) {
+    --g_pump_countdown;
+    return;
+  }
+  PUMPIFDUE();
+}
 
 // Sets the application's title (TITLE command); installed by the start-up, no-op otherwise.
 using TitleFunction = void (*)(const std::string& title);
