@@ -206,7 +206,7 @@ void fn_fill(Level& lv, std::string& r) {
     return;
   }
   const size_t n = static_cast<size_t>(pad);
-  const char letter = mode[0] >= 'a' && mode[0] <= 'z' ? static_cast<char>(mode[0] - 32) : mode[0];
+  const char letter = ascii_upper(mode[0]);
   if (letter != 'Z' && letter != 'L' && letter != 'R' && letter != 'C') {
     ERRNO = kErrInvalidArgument;
     return;

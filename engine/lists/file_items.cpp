@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/run/run_state.h"
+#include "support/ascii.h"
 #include "support/find_files.h"
 #include "support/numbers.h"
 
@@ -49,8 +50,8 @@ constexpr AttributeLetter kAttributeLetters[] = {
 
 int32_t SETFILEFILTER(std::string_view letters) {
   FILEFILTER = TFileFilter{};
-  for (char c : letters) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  for (const char letter : letters) {
+    const char c = ascii_upper(letter);
     for (const LetterEffect& e : kLetters) {
       if (e.letter != c) continue;
       // Each letter adds its bit once, however often it is written.

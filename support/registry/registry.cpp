@@ -46,10 +46,7 @@ uint32_t REGKEYVAL(std::string_view root_name) {
       {32, HKEY_USERS},       {34, HKEY_CURRENT_USER}};
   USERKEYPREFIX.clear();
   if (root_name.empty()) return HKEY_INVALID;
-  std::string upper(root_name);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
+  const std::string upper = ascii_upper_copy(root_name);
   std::size_t at = kRoots.find(upper);
   if (at == std::string_view::npos) return HKEY_INVALID;
   for (const auto& [pos, value] : kPositions) {

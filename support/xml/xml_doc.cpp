@@ -54,9 +54,7 @@ std::string normalize_text(std::string_view s, bool decode) {
 bool starts_with_ci(std::string_view text, std::size_t at, std::string_view word) {
   if (text.size() - at < word.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i) {
-    char c = text[at + i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != word[i]) return false;
+    if (ascii_upper(text[at + i]) != word[i]) return false;
   }
   return true;
 }
