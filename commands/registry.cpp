@@ -33,6 +33,8 @@ const HandlerGroup& extensions_group();
 const HandlerGroup& other_group();
 const HandlerGroup& security_group();
 const HandlerGroup& sysinfo_group();
+const HandlerGroup& input_functions_group();
+const HandlerGroup& chooser_functions_group();
 
 void register_builtin_handlers() {
   clear_handlers();
@@ -67,6 +69,8 @@ void register_builtin_handlers() {
       &other_group(),
       &security_group(),
       &sysinfo_group(),
+      &input_functions_group(),
+      &chooser_functions_group(),
   };
   for (const HandlerGroup* group : groups) install_group(*group);
 }

@@ -14,6 +14,7 @@
 namespace zrn {
 
 class ListElement;  // a list-type element as the list layer sees it (defined with that layer)
+struct KeptChoosers;  // the file and colour choosers a dialog keeps (commands/dialog_input)
 struct Level;       // engine/interp/level.h
 
 // One dialog of the script (TZRNDialog implements it). Every operation has a neutral default, so
@@ -61,6 +62,9 @@ class ScriptDialog {
   virtual ListElement* list_element(int32_t component_index) {
     (void)component_index; return nullptr;
   }
+
+  // The choosers that @FILEDLG and @COLORDLG keep with the dialog between calls; they go with it.
+  std::shared_ptr<KeptChoosers> kept_choosers;
 };
 
 // Module-wide services of the dialog code.
