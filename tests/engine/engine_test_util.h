@@ -105,4 +105,21 @@ inline RunResult run(const std::string& source, const std::vector<std::string>& 
   return run_with_groups(source, {&kTestOptionGroup}, args);
 }
 
+// One expression of a table: what it prints between brackets, or the error number it sets.
+struct ExprRow {
+  const char* label;
+  const char* expr;
+  const char* out;  // checked only when error is 0
+  int32_t error;
+};
+
+// Runs setup lines, then WRITELINE CONSOLE,[expr], and checks the row.
+inline void check_expr(const ExprRow& row, const std::string& setup = {}) {
+  const RunResult r = run(setup + "WRITELINE CONSOLE,[" + row.expr + "]");
+  EXPECT_EQ(r.errno_value, row.error) << row.label;
+  if (row.error == 0) {
+    EXPECT_EQ(r.out, std::string("[") + row.out + "]\r\n") << row.label;
+  }
+}
+
 }  // namespace zrn::test

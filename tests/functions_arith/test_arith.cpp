@@ -6,20 +6,9 @@
 namespace zrn::test {
 namespace {
 
-struct Row {
-  const char* label;
-  const char* expr;
-  const char* out;  // what is printed between the brackets when error is 0
-  int32_t error;
-};
+using Row = ExprRow;
 
-void check(const Row& row) {
-  const RunResult r = run(std::string("WRITELINE CONSOLE,[") + row.expr + "]");
-  EXPECT_EQ(r.errno_value, row.error) << row.label;
-  if (row.error == 0) {
-    EXPECT_EQ(r.out, std::string("[") + row.out + "]\r\n") << row.label;
-  }
-}
+void check(const Row& row) { check_expr(row); }
 
 // Integers are signed 64-bit; @DIFF, @PROD and @SUM wrap modulo 2^64, @DIV truncates toward
 // zero, @MOD takes the sign of a, and dividing by -1 is defined for the smallest value too.

@@ -26,20 +26,9 @@ class DateTimeTest : public testing::Test {
   }
 };
 
-struct Row {
-  const char* label;
-  const char* expr;
-  const char* out;
-  int32_t error;
-};
+using Row = ExprRow;
 
-void check(const Row& row) {
-  const RunResult r = run(std::string("WRITELINE CONSOLE,[") + row.expr + "]");
-  EXPECT_EQ(r.errno_value, row.error) << row.label;
-  if (row.error == 0) {
-    EXPECT_EQ(r.out, std::string("[") + row.out + "]\r\n") << row.label;
-  }
-}
+void check(const Row& row) { check_expr(row); }
 
 // Day numbers count from 30 December 1899 across the whole range of years 1 to 9999.
 TEST(CivilDate, DayNumbers) {

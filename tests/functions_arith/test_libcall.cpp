@@ -7,20 +7,9 @@ namespace {
 
 const std::string kLoad = std::string("LOADLIB ") + ZRN_LIBCALL_FIXTURE + "\n";
 
-struct Row {
-  const char* label;
-  const char* expr;
-  const char* out;
-  int32_t error;
-};
+using Row = ExprRow;
 
-void check(const Row& row) {
-  const RunResult r = run(kLoad + "WRITELINE CONSOLE,[" + row.expr + "]");
-  EXPECT_EQ(r.errno_value, row.error) << row.label;
-  if (row.error == 0) {
-    EXPECT_EQ(r.out, std::string("[") + row.out + "]\r\n") << row.label;
-  }
-}
+void check(const Row& row) { check_expr(row, kLoad); }
 
 // How each argument is passed: by prefix, or as an integer, a truth value or a text by its look.
 TEST(LibCall, ArgumentTypes) {
