@@ -249,7 +249,8 @@ void skip_arguments(Level& lv) {
   const std::string& t = lv.text;
   while (ERRNO == 0 && lv.pos < t.size() && t[lv.pos] != ')') {
     GETARG(lv);
-    if (lv.pos >= t.size() || t[lv.pos] != ',') break;
+    // A "," that ends the line is never stepped over: nothing is left to read then.
+    if (lv.pos + 1 >= t.size() || t[lv.pos] != ',') break;
   }
 }
 

@@ -72,5 +72,14 @@ TEST(SecurityFunctions, ByteScramble) {
   EXPECT_EQ(eval("@ENCRYPT(\xCE\xB1\xCE\xB2,7)").size(), 4u);
 }
 
+// @UUID reads and drops its arguments: a call cut off after a "," that ends the line ends the
+// run instead of waiting for the scanner to move on; the arguments of a whole call all go.
+TEST(SecurityFunctions, UuidDropsItsArguments) {
+  run_misc("%A = @UUID(a,b,\n");  // returning at all is the point
+  const RunResult r = run_misc("WRITELINE CONSOLE,[@LEN(@UUID(a,b,c))]\n");
+  EXPECT_EQ(r.errno_value, 0);
+  EXPECT_EQ(r.out, "[36]\r\n");
+}
+
 }  // namespace
 }  // namespace zrn::test
