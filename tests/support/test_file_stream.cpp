@@ -20,17 +20,13 @@ namespace {
 
 class FileStream : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zrn_fstream_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    m_dir = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf " + m_dir).c_str()); }
+  void SetUp() override { ASSERT_FALSE(m_dir.empty()); }
   std::string slurp(const std::string& name) { return zrn::test::read_file(m_dir + "/" + name); }
   void put(const std::string& name, const std::string& bytes) {
     std::ofstream(m_dir + "/" + name, std::ios::binary) << bytes;
   }
-  std::string m_dir;
+  zrn::test::TempDir m_tmp{"zrn_fstream_"};
+  std::string m_dir = m_tmp.path();
 };
 
 // Mode 0xFF00 creates or empties the file; other modes open it with the access of their two

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/os_path.h"
+#include "tests/common/test_files.h"
 
 namespace fs = std::filesystem;
 namespace Z = zrn::ZRNFS;
@@ -22,8 +23,6 @@ namespace {
 class FindTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "zrn_find_XXXXXX").string();
-    m_root = ::mkdtemp(tmpl.data());
     fs::create_directories(m_root + "/Dir/Folder.txt");
     for (const char* name : {"a.txt", "B.TXT", "ab.txt", "é.txt", "noext", ".hidden.txt",
                              "readonly.txt"}) {
@@ -31,7 +30,6 @@ class FindTest : public ::testing::Test {
     }
     ::chmod((m_root + "/Dir/readonly.txt").c_str(), 0444);
   }
-  void TearDown() override { fs::remove_all(m_root); }
 
   // Every name a search yields, sorted.
   std::vector<std::string> list(const std::string& pattern, int32_t mask) {
@@ -45,7 +43,8 @@ class FindTest : public ::testing::Test {
     return names;
   }
 
-  std::string m_root;
+  zrn::test::TempDir m_tmp{"zrn_find_"};
+  std::string m_root = m_tmp.path();
 };
 
 using Names = std::vector<std::string>;

@@ -13,6 +13,7 @@
 
 #include "platform/os/syscalls.h"
 #include "support/os_path_stream.h"
+#include "tests/common/test_files.h"
 
 namespace fs = std::filesystem;
 using zrn::OSPATH;
@@ -22,8 +23,6 @@ namespace {
 class OsPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "zrn_path_XXXXXX").string();
-    m_root = ::mkdtemp(tmpl.data());
     fs::create_directories(m_root + "/Data/Sub Dir");
     fs::create_directories(m_root + "/Été");
     touch("/Data/Report.TXT");
@@ -35,10 +34,10 @@ class OsPathTest : public ::testing::Test {
     touch("/Été/Жук");
     touch("/Été/İ");
   }
-  void TearDown() override { fs::remove_all(m_root); }
   void touch(const std::string& rel) { std::ofstream(m_root + rel) << "x"; }
 
-  std::string m_root;
+  zrn::test::TempDir m_tmp{"zrn_path_"};
+  std::string m_root = m_tmp.path();
 };
 
 }  // namespace

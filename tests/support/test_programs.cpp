@@ -32,8 +32,6 @@ void write_script(const std::string& path, const std::string& body) {
 class ProgramsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "zrn_prog_XXXXXX").string();
-    m_root = ::mkdtemp(tmpl.data());
     fs::create_directories(m_root + "/bin");
     fs::create_directories(m_root + "/Work Dir");
     // Records each argument on a line of its own, and the folder it ran in.
@@ -50,7 +48,6 @@ class ProgramsTest : public ::testing::Test {
   }
   void TearDown() override {
     ::setenv("PATH", m_old_path.c_str(), 1);
-    fs::remove_all(m_root);
   }
   std::vector<std::string> args() {
     std::vector<std::string> lines;
@@ -64,7 +61,8 @@ class ProgramsTest : public ::testing::Test {
     return lines;
   }
 
-  std::string m_root;
+  zrn::test::TempDir m_tmp{"zrn_prog_"};
+  std::string m_root = m_tmp.path();
   std::string m_old_path;
 };
 

@@ -375,14 +375,10 @@ TEST(StringListStream, SaveEncodings) {
 
 class StringListFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zrn_strlist_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    m_dir = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf " + m_dir).c_str()); }
+  void SetUp() override { ASSERT_FALSE(m_dir.empty()); }
   static std::string slurp(const std::string& path) { return zrn::test::read_file(path); }
-  std::string m_dir;
+  zrn::test::TempDir m_tmp{"zrn_strlist_"};
+  std::string m_dir = m_tmp.path();
 };
 
 // Regression: a UTF-8 file with a character beyond U+FFFF loaded as an empty list, and saving the

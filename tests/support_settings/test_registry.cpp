@@ -10,6 +10,7 @@
 
 #include "support/registry/registry.h"
 #include "support/settings/atomic_file.h"
+#include "tests/common/test_files.h"
 
 namespace zrn {
 namespace {
@@ -19,13 +20,10 @@ namespace fs = std::filesystem;
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zrn_reg_XXXXXX";
-    m_dir = mkdtemp(tmpl);
     setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
     DEFAULTREGKEY = "Software\\Kardwel\\ZRN\\UserScripts\\MyTool";
     registry_run_start();
   }
-  void TearDown() override { fs::remove_all(m_dir); }
 
   template <typename F>
   static void in_child(F&& body) {
@@ -39,7 +37,8 @@ class RegistryTest : public ::testing::Test {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
 
-  std::string m_dir;
+  zrn::test::TempDir m_tmp{"zrn_reg_"};
+  std::string m_dir = m_tmp.path();
 };
 
 // Root names are found by position in the packed word list: prefixes and run-ons of a word
