@@ -3,6 +3,7 @@
 // as scripts expect, then failure is reported or nothing is done.
 #include <string>
 
+#include "commands/lists/list_hooks.h"
 #include "engine/api.h"
 #include "engine/run/rt_strings.h"
 #include "support/os_path.h"
@@ -16,7 +17,23 @@ namespace {
 // Text of the last DRIVE failure, read by @DRIVE(ERROR).
 std::string GDRIVEERROR;
 
-void reset_drive_error() { GDRIVEERROR.clear(); }
+// @NEW(DRIVE, name): network drives cannot be mounted here; the reason waits for @DRIVE(ERROR).
+void new_drive(Level& lv, std::string& result) {
+  const std::string name = GETARG(lv);
+  if (name.empty()) {
+    set_error(2);
+    return;
+  }
+  GDRIVEERROR.clear();
+  OK = false;
+  result.clear();
+  GDRIVEERROR = "DRIVE : backend Linux (mount.cifs/gio) a venir";
+}
+
+void reset_drive_error() {
+  GDRIVEERROR.clear();
+  set_new_kind_handler(NewKind::kDrive, new_drive);
+}
 
 void skip_args(Level& lv) {
   while (lv.pos < lv.text.size() && lv.text[lv.pos] == ',') GETARG(lv);

@@ -167,11 +167,15 @@ WRITELINE CONSOLE,[%Z][@DRIVE(ERROR)][@DRIVE(OTHER)]
 DRIVE UNMOUNT,Z
 %Z = @OK()
 WRITELINE CONSOLE,[%Z][@DRIVE(error)]
+%D = @NEW(DRIVE,x)
+%Z = @OK()
+WRITELINE CONSOLE,[%D][%Z][@DRIVE(ERROR)]
 )");
   EXPECT_EQ(r.out,
             "[]\r\n[]\r\n[]\r\n"
             "[][DRIVE MOUNT = Windows uniquement (en multi-OS, utiliser %D = @new(drive,...))][]\r\n"
-            "[][DRIVE : backend Linux (umount/gio) a venir]\r\n");
+            "[][DRIVE : backend Linux (umount/gio) a venir]\r\n"
+            "[][][DRIVE : backend Linux (mount.cifs/gio) a venir]\r\n");
   EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
 
   struct Case {
