@@ -18,6 +18,7 @@
 #include "platform/os/syscalls.h"
 #include "support/ascii.h"
 #include "support/os_path.h"
+#include "support/unique_fd.h"
 #include "support/zrn_error.h"
 
 namespace zrn {
@@ -283,20 +284,6 @@ bool kernel_uuid(uint8_t bytes[16]) {
   return n == 32;
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : m_fd(fd) {}
-  ~Fd() {
-    if (m_fd >= 0) os::sys().close(m_fd);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return m_fd; }
-
- private:
-  int m_fd;
-};
-
 void read_exact(int fd, uint8_t* buf, size_t count, int64_t offset) {
   size_t done = 0;
   while (done < count) {
@@ -415,7 +402,7 @@ void MACUUID4(TGUID& out) {
 
 void MACZIPFIXMADEBY(const std::string& zip_path) {
   std::string path = OSPATH(zip_path);
-  Fd fd(os::sys().open(path.c_str(), O_RDWR | O_CLOEXEC, 0));
+  UniqueFd fd(os::sys().open(path.c_str(), O_RDWR | O_CLOEXEC, 0));
   if (fd.get() < 0) return;
   struct stat st {};
   if (os::sys().fstat(fd.get(), &st) != 0) throw ZrnError("EReadError", "Stream read error");

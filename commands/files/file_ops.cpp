@@ -16,28 +16,13 @@
 #include "platform/os/syscalls.h"
 #include "support/find_files.h"
 #include "support/os_path.h"
+#include "support/unique_fd.h"
 
 namespace zrn {
 
 namespace {
 
 constexpr size_t kCopyChunk = 1 << 20;
-
-// Closes a descriptor on every way out of a copy.
-class Fd {
- public:
-  explicit Fd(int fd) : m_fd(fd) {}
-  ~Fd() {
-    if (m_fd >= 0) os::sys().close(m_fd);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return m_fd; }
-  bool ok() const { return m_fd >= 0; }
-
- private:
-  int m_fd;
-};
 
 std::string file_name_of(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -221,14 +206,14 @@ bool HASWILDCARD(const std::string& name) {
 
 bool copy_file_keep_time(const std::string& source, const std::string& destination) {
   // Non-blocking opens: a FIFO on either side fails instead of hanging the script.
-  Fd in(os::sys().open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0));
+  UniqueFd in(os::sys().open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0));
   if (!in.ok()) return false;
   struct stat src {};
   if (os::sys().fstat(in.get(), &src) != 0 || !S_ISREG(src.st_mode)) return false;
 
   // The same file under another name must be recognised before a single byte of it is lost:
   // the destination is opened without truncation first and compared with the source.
-  Fd out(os::sys().open(destination.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK,
+  UniqueFd out(os::sys().open(destination.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK,
                         src.st_mode & 0777));
   if (!out.ok()) return false;
   struct stat dst {};
