@@ -35,6 +35,7 @@ const HandlerGroup& security_group();
 const HandlerGroup& sysinfo_group();
 const HandlerGroup& input_functions_group();
 const HandlerGroup& chooser_functions_group();
+const HandlerGroup& window_group();
 
 void register_builtin_handlers() {
   clear_handlers();
@@ -71,6 +72,7 @@ void register_builtin_handlers() {
       &sysinfo_group(),
       &input_functions_group(),
       &chooser_functions_group(),
+      &window_group(),
   };
   for (const HandlerGroup* group : groups) install_group(*group);
 }
