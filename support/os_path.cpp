@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/os/syscalls.h"
+#include "support/unique_fd.h"
 
 namespace zrn {
 
@@ -55,14 +56,6 @@ std::string find_folded(const std::string& folder, const std::string& key) {
   }
   sys.closedir(dir);
   return best;
-}
-
-int open_fd(const std::string& path, int flags, mode_t mode) {
-  int fd;
-  do {
-    fd = os::sys().open(path.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
 }
 
 }  // namespace
@@ -168,11 +161,11 @@ bool DIRECTORYEXISTS(const std::string& path) {
 
 int FILEOPEN(const std::string& path, uint32_t mode) {
   static constexpr int kAccess[] = {O_RDONLY, O_WRONLY, O_RDWR, O_RDWR};
-  return open_fd(OSPATH(path), kAccess[mode & 3], 0);
+  return open_cloexec(OSPATH(path), kAccess[mode & 3], 0);
 }
 
 int FILECREATE(const std::string& path) {
-  return open_fd(OSPATH(path), O_RDWR | O_CREAT | O_TRUNC, 0666);
+  return open_cloexec(OSPATH(path), O_RDWR | O_CREAT | O_TRUNC, 0666);
 }
 
 bool DELETEFILE(const std::string& path) {
