@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/dialog_input/colour_text.h"
 #include "commands/dialog_input/dialog_input_group.h"
@@ -146,9 +147,7 @@ void read_back_custom_colours(const TZRNColorDialog& chooser, TZRNStringList& li
   const std::string& name = RTSTRING(9);
   for (int32_t i = 0; i < 16; ++i) {
     const std::string key = name + custom_letter(i) + "=";
-    // A kept chooser may hold lines of earlier calls: the newest line of a name counts.
-    for (auto it = chooser.CustomColors.rbegin(); it != chooser.CustomColors.rend(); ++it) {
-      const std::string& line = *it;
+    for (const std::string& line : chooser.CustomColors) {
       if (line.size() < key.size() || !ascii_iequal(std::string_view(line).substr(0, key.size()), key)) continue;
       const std::string digits = line.substr(key.size(), 8);
       if (digits != "FFFFFFFF") list.add(SWAPHEXRGB(digits));
@@ -176,7 +175,12 @@ void fn_colordlg(Level& lv, std::string& r) {
   if (list) {
     for (int32_t i = 0; i < list->count(); ++i) {
       const uint32_t v = static_cast<uint32_t>(STCOLOR(list->get(i)));
-      chooser.CustomColors.push_back(RTSTRING(9) + custom_letter(i) + "=" + hex_upper(v, 6));
+      const std::string key = RTSTRING(9) + custom_letter(i) + "=";
+      // A chooser kept after a cancel already has lines: each name keeps only its newest line.
+      std::erase_if(chooser.CustomColors, [&](const std::string& line) {
+        return line.size() >= key.size() && ascii_iequal(std::string_view(line).substr(0, key.size()), key);
+      });
+      chooser.CustomColors.push_back(key + hex_upper(v, 6));
     }
   }
   if (COLORDLGCUSTOM == "CUSTOM") {

@@ -293,6 +293,13 @@ TEST_F(ColourChooser, CustomColoursRoundTrip) {
   const RunResult c = run_dialog(
       "LIST CREATE,3\nLIST ADD,3,red\nDIALOG\n%1 = @COLORDLG(,3)\nWRITELINE CONSOLE,[@TEXT(3)]");
   EXPECT_EQ(c.out, "[red\r\n]\r\n");
+
+  // The kept chooser of the cancelled call gets the new list's colours in place of the old.
+  const RunResult k = run_dialog(
+      "LIST CREATE,3\nLIST ADD,3,red\nDIALOG\n%1 = @COLORDLG(,3)\nLIST CLEAR,3\nLIST ADD,3,lime\n"
+      "BEEP\n%1 = @COLORDLG(,3)\nWRITELINE CONSOLE,[@TEXT(3)]");
+  EXPECT_EQ(g_colour.custom, std::vector<std::string>{"ColorI=00FF00"});
+  EXPECT_EQ(k.out, "[00FF00\r\n]\r\n");
 }
 
 struct FontAnswer {
