@@ -101,18 +101,29 @@ bool IniFile::is_safe_entry(std::string_view section, std::string_view key, std:
 bool IniFile::write_string(std::string_view section, std::string_view key, std::string_view value) {
   if (!is_safe_entry(section, key, value)) return false;
   std::string entry = std::string(trim(key)) + "=" + std::string(value);
+  // An entry that would read as a comment (key starting with ";" or "#") or as a section header
+  // (key starting with "[", value ending with "]") could never be read back.
+  auto readable = [](std::string_view line) {
+    std::string_view name;
+    return !is_comment_or_blank(line) && !is_header(line, name);
+  };
   Range r{};
   if (find_section(section, r)) {
     std::size_t i = find_key(r, key);
     if (i != std::string::npos) {
       std::string_view line = m_lines[i];
-      m_lines[i] = std::string(line.substr(0, line.find('='))) + "=" + std::string(value);
+      std::string updated = std::string(line.substr(0, line.find('='))) + "=" + std::string(value);
+      if (!readable(updated)) return false;
+      m_lines[i] = std::move(updated);
+    } else if (!readable(entry)) {
+      return false;
     } else {
       std::size_t at = r.end;
       while (at > r.header + 1 && trim(m_lines[at - 1]).empty()) --at;
       m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
     }
   } else {
+    if (!readable(entry)) return false;
     if (!m_lines.empty() && !trim(m_lines.back()).empty()) m_lines.emplace_back();
     m_lines.push_back("[" + std::string(trim(section)) + "]");
     m_lines.push_back(entry);

@@ -71,7 +71,8 @@ TEST_F(SettingsTest, IniWritesKeepOrderAndComments) {
 }
 
 // Regression: line breaks in any part, "=" in a key or "]" in a section name injected keys or
-// sections; such writes are refused and leave the file as it was.
+// sections, and an entry that reads as a comment or a header was lost; such writes are refused
+// and leave the file as it was.
 TEST_F(SettingsTest, IniRefusesInjection) {
   ININAME = file("i.ini");
   put(ININAME, "[S]\nk=1\n");
@@ -85,6 +86,9 @@ TEST_F(SettingsTest, IniRefusesInjection) {
       {"value.lf", "S", "k", "x\n[Admin]\npass=1"}, {"value.cr", "S", "k", "x\rq=1"},
       {"key.lf", "S", "a\nb", "1"},                  {"key.equals", "S", "a=b", "1"},
       {"section.lf", "S\nT", "k", "1"},              {"section.bracket", "S]x", "k", "1"},
+      // found by fuzzing: entries the reader would take for a comment or a section header
+      {"key.semicolon", "S", ";k", "1"},              {"key.hash", "T", " #k", "1"},
+      {"entry.header", "S", "[k", "x]"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(RTUTILS::WRITESTRINGTOINIFILE(c.section, c.key, c.value, false)) << c.label;
