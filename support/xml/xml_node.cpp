@@ -84,11 +84,14 @@ std::string xml_escape_text(std::string_view text) {
       case '\t': out += "&#9;"; break;
       case '\r': out += "&#13;"; break;
       case '\n': out += "&#10;"; break;
-      case ' ':
-        if (i == 0 || i + 1 == text.size()) out += "&#32;";
-        else out += ' ';
-        break;
-      default: out += c;
+      default:
+        // The reader trims every code of 32 or less at both ends of a text, so those go out as
+        // references there (all but NUL, which no reference can carry).
+        if (c != '\0' && static_cast<unsigned char>(c) <= 32 && (i == 0 || i + 1 == text.size())) {
+          out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
+        } else {
+          out += c;
+        }
     }
   }
   return out;

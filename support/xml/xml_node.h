@@ -104,7 +104,8 @@ std::string MAKEVALIDTAGNAME(std::string_view text);
 bool xml_same_name(std::string_view a, std::string_view b);
 
 // Element text for output: the four markup characters as entities, and the characters the
-// reader would fold away (tab, CR, LF anywhere, a blank at either end) as character references.
+// reader would fold away (tab, CR, LF anywhere, any other code 1 to 32 at either end) as
+// character references.
 std::string xml_escape_text(std::string_view text);
 // Attribute value for output: "&", "<", ">", the double quote, tab, CR and LF escaped.
 std::string xml_escape_attribute(std::string_view text);

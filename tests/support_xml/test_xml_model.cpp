@@ -176,6 +176,21 @@ TEST(XmlModel, ValuesSurviveSaveAndReload) {
   EXPECT_EQ(refs.child(0)->value(), "\xF0\x9F\x98\x80'&#0;");
 }
 
+// Regression (found by fuzzing): the reader trims every code up to 32 at both ends of a text,
+// but only blanks there were written as references, so other control codes at the ends were
+// lost on reload.
+TEST(XmlModel, ControlCodesAtTextEndsSurvive) {
+  const std::string values[] = {"\x01start", "end\x1F", "\x0B", "\x7F kept raw \x02"};
+  for (const std::string& v : values) {
+    TXMLDoc doc;
+    doc.ADDNODE("v", v);
+    TXMLDoc back;
+    back.LOADFROMSTREAM(doc.save_bytes(false));
+    ASSERT_EQ(back.child_count(), 1u);
+    EXPECT_EQ(back.child(0)->value(), v);
+  }
+}
+
 // Regression: deep nesting. A file of a million unclosed elements fails with a named error
 // instead of overflowing the stack; a deep tree built by calls is written, searched and freed
 // without recursion.
