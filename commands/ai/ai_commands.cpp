@@ -52,7 +52,8 @@ void cmd_ai(Level& lv) {
 }
 
 void skip_args(Level& lv) {
-  while (lv.pos < lv.text.size() && lv.text[lv.pos] == ',') GETARG(lv);
+  // GETARG never steps over a "," that ends the line, so that one ends the loop too.
+  while (lv.pos + 1 < lv.text.size() && lv.text[lv.pos] == ',') GETARG(lv);
 }
 
 void ask(const std::string& prompt, std::string& result) {

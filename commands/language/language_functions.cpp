@@ -23,7 +23,8 @@ void skip_arguments(Level& lv) {
   const std::string& t = lv.text;
   while (lv.pos < t.size() && t[lv.pos] != ')') {
     GETARG(lv);
-    if (lv.pos >= t.size() || t[lv.pos] != ',') break;
+    // GETARG never steps over a "," that ends the line: nothing is left to skip then.
+    if (lv.pos + 1 >= t.size() || t[lv.pos] != ',') break;
   }
 }
 

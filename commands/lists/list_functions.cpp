@@ -187,7 +187,8 @@ template <FunctionHandler F>
 void reading_all(Level& lv, std::string& result) {
   F(lv, result);
   if (ERRNO != 0) return;
-  while (lv.pos < lv.text.size() && lv.text[lv.pos] == ',') GETARG(lv);
+  // GETARG never steps over a "," that ends the line, so that one ends the loop too.
+  while (lv.pos + 1 < lv.text.size() && lv.text[lv.pos] == ',') GETARG(lv);
 }
 
 constexpr FunctionEntry kFunctions[] = {

@@ -21,7 +21,8 @@ constexpr std::string_view kRegKinds = "EXPANDSTRINGINTEGERBINARYDWORDMULTILARGE
 constexpr std::string_view kIniVerbs = "OPENWRITECLOSEDELETE";
 
 void skip_args(Level& lv) {
-  while (lv.pos < lv.text.size() && lv.text[lv.pos] == ',') GETARG(lv);
+  // GETARG never steps over a "," that ends the line, so that one ends the loop too.
+  while (lv.pos + 1 < lv.text.size() && lv.text[lv.pos] == ',') GETARG(lv);
 }
 
 // The program path with its extension replaced by ".ini".

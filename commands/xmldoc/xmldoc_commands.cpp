@@ -29,7 +29,8 @@ enum FunctionPos { kValue = 1, kValues = 6, kSeek = 11, kChanged = 15, kCount = 
                    kIsLast = 34, kLast = 36, kNext = 40, kPrevious = 44 };
 
 void skip_args(Level& lv) {
-  while (lv.pos < lv.text.size() && lv.text[lv.pos] == ',') GETARG(lv);
+  // GETARG never steps over a "," that ends the line, so that one ends the loop too.
+  while (lv.pos + 1 < lv.text.size() && lv.text[lv.pos] == ',') GETARG(lv);
 }
 
 TXMLNode* XMLFINDPATH(TZRNXMLDoc& doc, std::string_view path) {

@@ -98,7 +98,8 @@ void cmd_zip(Level& lv) {
 }
 
 void skip_args(Level& lv) {
-  while (lv.pos < lv.text.size() && lv.text[lv.pos] == ',') GETARG(lv);
+  // GETARG never steps over a "," that ends the line, so that one ends the loop too.
+  while (lv.pos + 1 < lv.text.size() && lv.text[lv.pos] == ',') GETARG(lv);
 }
 
 void fn_zip(Level& lv, std::string& result) {
