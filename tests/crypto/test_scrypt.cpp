@@ -13,6 +13,19 @@
 #include "crypto/encoding.h"
 #include "crypto/scrypt.h"
 
+// Under AddressSanitizer a failed allocation aborts by default; the allocation-failure test needs
+// the null answer the plain allocator gives.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZRN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZRN_ASAN 1
+#endif
+#endif
+#ifdef ZRN_ASAN
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif
+
 namespace zrn {
 namespace {
 
