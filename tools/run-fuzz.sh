@@ -1,0 +1,49 @@
+#!/bin/sh
+# Builds the libFuzzer targets with clang in build-fuzz/ and runs each for a while.
+#   tools/run-fuzz.sh [seconds per target, default 180] [target...]
+# Targets: fuzz_xml fuzz_ini fuzz_string_list fuzz_resources fuzz_line fuzz_unpack fuzz_json
+# fuzz_zip_reader. Crashing inputs land in build-fuzz/crashes/<target>/; keep each one as a named
+# file in tests/fixtures/fuzz/<reader>/ so the regression test replays it.
+set -eu
+cd "$(dirname "$0")/.."
+SECONDS_EACH=${1:-180}
+[ $# -gt 0 ] && shift
+TARGETS=${*:-"fuzz_xml fuzz_ini fuzz_string_list fuzz_resources fuzz_line fuzz_unpack fuzz_json fuzz_zip_reader"}
+B=build-fuzz
+FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
+
+CC=clang CXX=clang++ cmake -S . -B $B -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRN_FUZZ=ON \
+  -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+# shellcheck disable=SC2086
+cmake --build $B --target $TARGETS -j "$(nproc)"
+
+# Small seeds; the fuzzers grow their own corpora from them.
+seed() {  # seed <target> <name> <printf format>
+  mkdir -p "$B/corpus/$1"
+  # shellcheck disable=SC2059
+  printf "$3" >"$B/corpus/$1/$2"
+}
+seed fuzz_xml a 'a/b[@id=1]\n<?xml version="1.0"?><a x="1"><b id="1">t &amp; u</b><![CDATA[c]]><!-- n --></a>'
+seed fuzz_xml b '//c[d>=2]\n<r><c><d>3</d></c><c><d>1</d></c><e/></r>'
+seed fuzz_ini a '[Main]\r\nkey = value\r\n; note\r\n\r\n[Other]\r\nx=1\r\nMain|key|new value'
+seed fuzz_ini b '\357\273\277[s]\nk=v\nlonely line\n[t]\ns|k2| v '
+seed fuzz_string_list a 'b\r\na\nc\rA\n\303\251\n-e\n a\na10\na9\n'
+seed fuzz_string_list b '\377\376a\000\r\000\n\000\000\330\000\334'
+seed fuzz_string_list c '\357\273\277x\303\251\n\303\x86'
+seed fuzz_resources a '\000\004TEXT\005hello\003\000\000\000abc\003BMP\001x\000\000\000\000'
+seed fuzz_resources b '\001anything'
+seed fuzz_line a 'PRINT @LEFT("abcdef",3),@UPPER(x),%%1'
+seed fuzz_line b 'IF @POS("b","abc")'
+seed fuzz_line c '%%A=@REPLACE("aXbX","X","yy")'
+seed fuzz_line d 'N a,"b,c",@CHR(65),%%Z,@EVAL(x)'
+
+mkdir -p $B/crashes
+for t in $TARGETS; do
+  mkdir -p "$B/corpus/$t" "$B/crashes/$t"
+  bin=$(find $B -name "$t" -type f -perm -u+x | head -n 1)
+  echo "== $t for ${SECONDS_EACH}s"
+  ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen ZRNRUN_NONINTERACTIVE=1 \
+    "$bin" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+    -artifact_prefix="$B/crashes/$t/" "$B/corpus/$t" 2>&1 | tail -n 3 || true
+done
