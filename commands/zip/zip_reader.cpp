@@ -226,26 +226,34 @@ bool ZIPINFLATE(std::string_view in, uint64_t max_out, std::string& out) {
   return true;
 }
 
-bool ZIPLISTNAMES(const std::string& archive, std::vector<std::string>& names) {
-  const std::string bytes = LOADFILEBYTES(archive);
+namespace {
+
+// The archive's bytes and central directory; false when the file is empty or unreadable
+// (GZIPERROR says so) or its directory cannot be read.
+bool load_archive(const std::string& archive, std::string& bytes, ZipDirectory& d) {
+  bytes = LOADFILEBYTES(archive);
   if (bytes.empty()) {
     GZIPERROR = "Archive vide ou illisible";
     return false;
   }
-  ZipDirectory d = zip_read_directory(bytes);
-  if (!d.ok) return false;
+  d = zip_read_directory(bytes);
+  return d.ok;
+}
+
+}  // namespace
+
+bool ZIPLISTNAMES(const std::string& archive, std::vector<std::string>& names) {
+  std::string bytes;
+  ZipDirectory d;
+  if (!load_archive(archive, bytes, d)) return false;
   for (ZipCentralEntry& e : d.entries) names.push_back(std::move(e.name));
   return true;
 }
 
 bool ZIPCHECKARCHIVE(const std::string& archive) {
-  const std::string bytes = LOADFILEBYTES(archive);
-  if (bytes.empty()) {
-    GZIPERROR = "Archive vide ou illisible";
-    return false;
-  }
-  ZipDirectory d = zip_read_directory(bytes);
-  if (!d.ok) return false;
+  std::string bytes;
+  ZipDirectory d;
+  if (!load_archive(archive, bytes, d)) return false;
   for (const ZipCentralEntry& e : d.entries) {
     if (zip_entry_is_link(e)) {
       GZIPERROR = "Entree refusee (lien symbolique) : " + e.name;
@@ -259,13 +267,9 @@ bool ZIPCHECKARCHIVE(const std::string& archive) {
 
 bool ZIPEXTRACT(const std::string& archive, const std::string& folder,
                 const std::string& password, const std::string& entry) {
-  const std::string bytes = LOADFILEBYTES(archive);
-  if (bytes.empty()) {
-    GZIPERROR = "Archive vide ou illisible";
-    return false;
-  }
-  ZipDirectory d = zip_read_directory(bytes);
-  if (!d.ok) return false;
+  std::string bytes;
+  ZipDirectory d;
+  if (!load_archive(archive, bytes, d)) return false;
 
   struct Job {
     const ZipCentralEntry* e;
