@@ -18,6 +18,7 @@
 #include "platform/os/syscalls.h"
 #include "support/ascii.h"
 #include "support/os_path.h"
+#include "support/text_helpers.h"
 #include "support/unique_fd.h"
 #include "support/zrn_error.h"
 
@@ -26,11 +27,6 @@ namespace zrn {
 int64_t SFXBASE = 0;
 
 namespace {
-
-std::string env(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::string(value) : std::string();
-}
 
 // Reads a small file (a /proc entry or a config file) whole; nothing when it cannot be opened.
 std::optional<std::string> read_small_file(const std::string& path, size_t limit = 1 << 20) {
@@ -113,7 +109,7 @@ std::string user_dir(const std::string& config_home, const std::string& home,
 
 // An XDG base directory: the variable when it holds an absolute path, else HOME + fallback.
 std::string base_dir(const char* variable, const std::string& home, const char* fallback) {
-  std::string value = env(variable);
+  std::string value = GETENVIRONMENTVAR(variable);
   while (value.size() > 1 && value.back() == '/') value.pop_back();
   if (!value.empty() && value[0] == '/') return value;
   return home + fallback;
@@ -302,7 +298,7 @@ uint32_t le32(const uint8_t* p) {
 }  // namespace
 
 std::string MACPREFERREDLANG() {
-  std::string list = env("LANGUAGE");
+  std::string list = GETENVIRONMENTVAR("LANGUAGE");
   size_t pos = 0;
   while (pos <= list.size()) {
     size_t colon = list.find(':', pos);
@@ -335,7 +331,7 @@ int32_t UNIXLANGID() {
   std::string source = MACPREFERREDLANG();
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     if (!source.empty()) break;
-    source = env(name);
+    source = GETENVIRONMENTVAR(name);
   }
   return lang_id_of(source);
 }
@@ -440,7 +436,7 @@ void MACZIPFIXMADEBY(const std::string& zip_path) {
 }
 
 std::string XDGDIR(const std::string& name) {
-  std::string home = env("HOME");
+  std::string home = GETENVIRONMENTVAR("HOME");
   while (!home.empty() && home.back() == '/') home.pop_back();
   if (home.empty()) return {};
   const std::string upper = ascii_upper_copy(name);
