@@ -139,14 +139,18 @@ void fn_json(Level& lv, std::string& result) {
     if (v) result = JSONVALUETEXT(v);
     else OK = false;
   } else if (kw == "VALUES") {
-    for (std::string name = GETARG(lv); !name.empty(); name = GETARG(lv)) {
+    // Every name has its place, so a missing first member still leaves its separator
+    // (APPENDITEM would drop it).
+    bool first = true;
+    for (std::string name = GETARG(lv); !name.empty(); name = GETARG(lv), first = false) {
       if (!v) continue;
       JsonValue* member = nullptr;
       if (v->is_object()) {
         auto it = v->find(name);
         if (it != v->end()) member = &*it;
       }
-      APPENDITEM(result, JSONVALUETEXT(member));
+      if (!first) result += FIELDSEP;
+      result += JSONVALUETEXT(member);
     }
     if (!v) {
       result.clear();
@@ -156,7 +160,10 @@ void fn_json(Level& lv, std::string& result) {
     result = STRVAL(v && (v->is_array() || v->is_object()) ? static_cast<int64_t>(v->size()) : 0);
   } else if (kw == "KEYS") {
     if (v && v->is_object()) {
-      for (auto it = v->begin(); it != v->end(); ++it) APPENDITEM(result, it.key());
+      for (auto it = v->begin(); it != v->end(); ++it) {
+        if (it != v->begin()) result += FIELDSEP;
+        result += it.key();
+      }
     } else {
       OK = false;
     }
