@@ -120,7 +120,12 @@ void fn_zip(Level& lv, std::string& result) {
   if (kw == "COUNT") {
     result = STRVAL(static_cast<int64_t>(names.size()));
   } else if (kw == "LIST") {
-    for (const std::string& n : names) APPENDITEM(result, n);
+    // Joined by position, so an entry without a name still counts (APPENDITEM would drop it
+    // when it comes first).
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (i) result += FIELDSEP;
+      result += names[i];
+    }
   } else if (kw == "EXISTS") {
     const std::string name = GETARG(lv);
     bool found = false;

@@ -6,6 +6,7 @@
 #include "commands/zip/zip_state.h"
 #include "engine/keywords/keywords.h"
 #include "tests/engine/engine_test_util.h"
+#include "tests/zip/zip_builder.h"
 #include "tests/zip/zip_fixture.h"
 
 namespace zrn::test {
@@ -108,6 +109,15 @@ TEST_F(ZipCommands, FailuresAndErrors) {
   }
   EXPECT_FALSE(fs::exists(d + "/m.zip"));
   EXPECT_TRUE(fs::exists(d + "/m2.zip"));
+}
+
+// @ZIP(LIST) has one item per entry, in archive order, whatever the names: an entry without a
+// name still takes its place.
+TEST_F(ZipCommands, ListKeepsEveryEntry) {
+  const std::string d = dir.path();
+  write_file(d + "/e.zip", build_zip({{.name = "", .data = "x"}, {.name = "b.txt", .data = "y"}}));
+  const RunResult r = run_zip("WRITELINE CONSOLE,[@ZIP(LIST," + d + "/e.zip)][@ZIP(COUNT," + d + "/e.zip)]\n");
+  EXPECT_EQ(r.out, "[|b.txt][2]\r\n");
 }
 
 }  // namespace
