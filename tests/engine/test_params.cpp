@@ -63,6 +63,9 @@ TEST_F(Fixture, GetParamSplitting) {
       {"fn.nested", "@UPPER(@LOWER(X))b", {"Xb"}},
       {"fn.fewer_args_read_leave_rest", "@UPPER(a,b)", {"Ab)"}},
       {"fn.quoted_arg", "@UPPER(\"a,b\")", {"A,B"}},
+      {"fn.quoted_var_in_arg_is_text", "@UPPER(x\"%1,\"y),k", {"X%1,Y", "k"}},
+      {"fn.nested_fewer_args_read", "@UPPER(@LOWER(a,b))", {"AB)"}},
+      {"fn.var_value_in_arg_not_rescanned", "@UPPER(%1%A)", {"X,Y%1\"Q"}},
   };
   for (const Case& c : cases) {
     ERRNO = 0;
