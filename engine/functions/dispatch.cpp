@@ -160,6 +160,14 @@ std::string GETARG(Level& lv) {
   // The position lives in a local between the calls that read or move it, so the plain-text
   // loop stays in registers.
   size_t pos = lv.pos;
+  if (pos + 1 == t.size() && t[pos] == ',') {
+    // A comma as the line's last character leaves the call open: the argument after it is
+    // missing and no ")" follows. Reading there again would never move on (a caller reading
+    // "all remaining arguments" would loop for ever), so the line counts as used up.
+    lv.pos = t.size();
+    ERRNO = 24;
+    return out;
+  }
   if (pos + 1 < t.size() && t[pos] != ')') ++pos;
   while (pos + 1 < t.size() && t[pos] == ' ') ++pos;
   size_t run = pos;  // first plain character not yet copied

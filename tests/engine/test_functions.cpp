@@ -120,6 +120,20 @@ GOTO NOWHERE
   EXPECT_EQ(r.error_line, 11);
 }
 
+// A call left open by a comma at the end of the line is error 24, also for readers of all
+// remaining arguments (regression: a user function call such as this one never returned).
+TEST(UserFunctions, TrailingCommaAtLineEndIsUnclosed) {
+  const RunResult r = run(R"(
+WRITELINE CONSOLE,@ID(a,
+:ID
+EXIT %1
+)");
+  EXPECT_EQ(r.errno_value, 24);
+  const RunResult one = run("%A = @UPPER(a,\nWRITELINE CONSOLE,%A\n");
+  EXPECT_EQ(one.errno_value, 0) << "a reader of one argument stops at the comma";
+  EXPECT_EQ(one.out, "A\r\n");
+}
+
 // User commands receive nine parameters evaluated in the caller's frame; EXIT's value is
 // discarded; an error inside reports the inner line; the 257th level is error 10.
 TEST(UserCommands, FramesAndLimits) {
