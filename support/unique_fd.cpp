@@ -16,6 +16,18 @@ int open_cloexec(const std::string& path, int flags, mode_t mode) {
   return fd;
 }
 
+bool write_fully(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = os::sys().write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 UniqueFd::~UniqueFd() {
   if (m_fd >= 0) os::sys().close(m_fd);
 }

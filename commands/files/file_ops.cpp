@@ -41,19 +41,6 @@ std::string with_slash(const std::string& folder) {
   return folder + "/";
 }
 
-bool write_all(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = os::sys().write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 bool copy_by_reading(int in, int out) {
   std::vector<char> buffer(kCopyChunk);
   for (;;) {
@@ -63,7 +50,7 @@ bool copy_by_reading(int in, int out) {
       return false;
     }
     if (n == 0) return true;
-    if (!write_all(out, buffer.data(), static_cast<size_t>(n))) return false;
+    if (!write_fully(out, std::string_view(buffer.data(), static_cast<size_t>(n)))) return false;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "support/unique_fd.h"
 #include "support/zrn_error.h"
 
 namespace zrn {
@@ -29,18 +30,6 @@ std::string resolve_link(const std::string& path) {
     if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
   }
   return target;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace
@@ -82,7 +71,7 @@ void write_file_atomically(const std::string& path, std::string_view bytes, cons
   if (fd < 0) fail();
   struct stat st {};
   if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) fchmod(fd, st.st_mode & 07777);
-  bool ok = write_all(fd, bytes);
+  bool ok = write_fully(fd, bytes);
   ok = (::close(fd) == 0) && ok;
   if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
     ::unlink(temp.c_str());
