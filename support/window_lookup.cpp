@@ -8,7 +8,9 @@ namespace {
 
 WindowSystem g_system;
 
-std::vector<OwnControl*> forms() { return g_system.forms ? g_system.forms() : std::vector<OwnControl*>{}; }
+std::vector<OwnControl*> forms() {
+  return g_system.forms ? g_system.forms() : std::vector<OwnControl*>{};
+}
 
 OwnControl* find_in(OwnControl* c, uint64_t handle) {
   if (c->handle() != 0 && c->handle() == handle) return c;
@@ -84,12 +86,19 @@ void FRAMEEXTRAS(const OwnControl& control, int32_t& extra_width, int32_t& extra
   extra_width = extra_height = 0;
   if (!control.is_form()) return;
   switch (control.border()) {
-    case FormBorder::kNone: break;
+    case FormBorder::kNone:
+      break;
     case FormBorder::kSizeable:
-    case FormBorder::kSizeToolWin: extra_width = 16; extra_height = 39; break;
+    case FormBorder::kSizeToolWin:
+      extra_width = 16;
+      extra_height = 39;
+      break;
     case FormBorder::kSingle:
     case FormBorder::kDialog:
-    case FormBorder::kToolWindow: extra_width = 6; extra_height = 29; break;
+    case FormBorder::kToolWindow:
+      extra_width = 6;
+      extra_height = 29;
+      break;
   }
 }
 
@@ -118,25 +127,46 @@ uint64_t WINCTRL(std::string_view spec, int32_t action) {
   if (!c) return 0;
   if (c->is_form()) {
     switch (action) {
-      case 0: c->set_visible(false); break;
-      case 2: c->set_window_state(2); break;
-      case 3: c->set_visible(true); c->set_window_state(3); break;
+      case 0:
+        c->set_visible(false);
+        break;
+      case 2:
+        c->set_window_state(2);
+        break;
+      case 3:
+        c->set_visible(true);
+        c->set_window_state(3);
+        break;
       case -3:
         if (c->window_state() == 2) c->set_window_state(1);
         c->set_visible(true);
         c->bring_to_front();
         break;
-      case -2: c->set_stay_on_top(); break;
-      case -1: c->close(); break;
-      default: c->set_visible(true); c->set_window_state(1); break;
+      case -2:
+        c->set_stay_on_top();
+        break;
+      case -1:
+        c->close();
+        break;
+      default:
+        c->set_visible(true);
+        c->set_window_state(1);
+        break;
     }
   } else {
     switch (action) {
-      case -3: if (c->can_focus()) c->set_focus(); break;
+      case -3:
+        if (c->can_focus()) c->set_focus();
+        break;
       case -2:
-      case -1: break;
-      case 0: c->set_visible(false); break;
-      default: c->set_visible(true); break;
+      case -1:
+        break;
+      case 0:
+        c->set_visible(false);
+        break;
+      default:
+        c->set_visible(true);
+        break;
     }
   }
   return h;

@@ -91,7 +91,8 @@ void fn_fontdlg(Level& lv, std::string& r) {
   TZRNFontDialog chooser;  // owned by this call only
   chooser.Font.face = GETARGDEF(lv, "Arial");
   const int64_t size = GETINTARG(lv);
-  chooser.Font.size = size < 6 ? 8 : static_cast<int32_t>(std::min<int64_t>(size, std::numeric_limits<int32_t>::max()));
+  constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
+  chooser.Font.size = size < 6 ? 8 : static_cast<int32_t>(std::min(size, kLargest));
   for (char c : GETARG(lv)) {
     switch (ascii_upper(c)) {
       case 'B': chooser.Font.bold = true; break;
@@ -148,7 +149,7 @@ void read_back_custom_colours(const TZRNColorDialog& chooser, TZRNStringList& li
   for (int32_t i = 0; i < 16; ++i) {
     const std::string key = name + custom_letter(i) + "=";
     for (const std::string& line : chooser.CustomColors) {
-      if (line.size() < key.size() || !ascii_iequal(std::string_view(line).substr(0, key.size()), key)) continue;
+      if (!ascii_iequal(std::string_view(line).substr(0, key.size()), key)) continue;
       const std::string digits = line.substr(key.size(), 8);
       if (digits != "FFFFFFFF") list.add(SWAPHEXRGB(digits));
       break;
@@ -178,7 +179,7 @@ void fn_colordlg(Level& lv, std::string& r) {
       const std::string key = RTSTRING(9) + custom_letter(i) + "=";
       // A chooser kept after a cancel already has lines: each name keeps only its newest line.
       std::erase_if(chooser.CustomColors, [&](const std::string& line) {
-        return line.size() >= key.size() && ascii_iequal(std::string_view(line).substr(0, key.size()), key);
+        return ascii_iequal(std::string_view(line).substr(0, key.size()), key);
       });
       chooser.CustomColors.push_back(key + hex_upper(v, 6));
     }

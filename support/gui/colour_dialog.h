@@ -12,7 +12,8 @@ class TZRNColorDialog {
   enum class ColorOptions { kNone, kFullOpen, kPreventFullOpen };  // no effect on this platform
 
   int32_t Color = 0;  // $00BBGGRR
-  // Lines "Color" + letter A..P + "=" + hex digits of $BBGGRR; the chooser reads, never writes them.
+  // Lines "Color" + letter A..P + "=" + hex digits of $BBGGRR; the chooser reads, never writes
+  // them.
   std::vector<std::string> CustomColors;
   ColorOptions Options = ColorOptions::kNone;
 

@@ -61,14 +61,15 @@ bool TZRNFileDialog::Execute(bool save) {
   if (no_one_to_answer()) return false;
   QFileDialog dialog(nullptr);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile
-                          : multi_select ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-  const QStringList filters =
-      QString::fromStdString(qt_name_filters_of(Filter)).split(QStringLiteral(";;"),
-                                                              Qt::SkipEmptyParts);
+  dialog.setFileMode(save           ? QFileDialog::AnyFile
+                     : multi_select ? QFileDialog::ExistingFiles
+                                    : QFileDialog::ExistingFile);
+  const QStringList filters = QString::fromStdString(qt_name_filters_of(Filter))
+                                  .split(QStringLiteral(";;"), Qt::SkipEmptyParts);
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
-    if (FilterIndex >= 1 && FilterIndex <= filters.size()) dialog.selectNameFilter(filters[FilterIndex - 1]);
+    if (FilterIndex >= 1 && FilterIndex <= filters.size())
+      dialog.selectNameFilter(filters[FilterIndex - 1]);
   }
   if (!InitialDir.empty()) dialog.setDirectory(QString::fromStdString(OSPATH(InitialDir)));
   if (!FileName.empty()) dialog.selectFile(QString::fromStdString(FileName));

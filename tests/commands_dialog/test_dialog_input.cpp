@@ -130,9 +130,18 @@ TEST(DialogInput, DlgPos) {
 // application object the mouse is at 0,0 with no button down; @MSGPARAMS reads the last event.
 TEST(DialogInput, KeyMouseAndEvent) {
   check_rows({
-      {"key.letter", "WRITELINE CONSOLE,@KEY(a)", "\x1F" "A\r\n", 0},
-      {"key.function", "WRITELINE CONSOLE,@KEY(F1)", "\x1F" "p\r\n", 0},
-      {"key.modifier_dropped", "WRITELINE CONSOLE,@KEY(CTRL+S)", "\x1F" "S\r\n", 0},
+      {"key.letter", "WRITELINE CONSOLE,@KEY(a)",
+       "\x1F"
+       "A\r\n",
+       0},
+      {"key.function", "WRITELINE CONSOLE,@KEY(F1)",
+       "\x1F"
+       "p\r\n",
+       0},
+      {"key.modifier_dropped", "WRITELINE CONSOLE,@KEY(CTRL+S)",
+       "\x1F"
+       "S\r\n",
+       0},
       {"key.none", "WRITELINE CONSOLE,@KEY(NOSUCHKEY)", "", 13},
       {"mouse.pos", "WRITELINE CONSOLE,[@MOUSEPOS()][@MOUSEPOS(yqx)]", "[0|0][0|0]\r\n", 0},
       {"mouse.down", "WRITELINE CONSOLE,[@MOUSEDOWN()][@MOUSEDOWN(LMR)]", "[][]\r\n", 0},
@@ -145,7 +154,7 @@ TEST(DialogInput, KeyMouseAndEvent) {
 
 struct FileAnswer {
   bool confirm = true;
-  std::string name;   // what the user picks
+  std::string name;  // what the user picks
   // What the chooser was shown.
   std::string filter, initial_dir, file_name;
   bool save = false, multi = false;
@@ -191,7 +200,8 @@ TEST_F(FileChooser, FilterSaveAndKeptSettings) {
   } rows[] = {
       {"save.all_files_adds_nothing", "", "/tmp/a", "[/tmp/a]\r\n"},
       {"save.named_pair", "Text|*.log;*.txt", "/tmp/a", "[/tmp/a.log]\r\n"},
-      {"save.described_pair", "\"Pages (*.html)|*.html|All (*.*)|*.*\"", "/tmp/a", "[/tmp/a.html]\r\n"},
+      {"save.described_pair", "\"Pages (*.html)|*.html|All (*.*)|*.*\"", "/tmp/a",
+       "[/tmp/a.html]\r\n"},
       {"save.keeps_typed_extension", "*.txt", "/tmp/a.md", "[/tmp/a.md]\r\n"},
       {"save.expansion_cuts_at_three", "*.html", "/tmp/a", "[/tmp/a.html]\r\n"},
   };
@@ -284,8 +294,8 @@ TEST_F(ColourChooser, CustomColoursRoundTrip) {
   const RunResult r = run_dialog(
       "LIST CREATE,3\nLIST ADD,3,red\nLIST ADD,3,#0080FF\nLIST ADD,3,0|0|128\n"
       "DIALOG\nWRITELINE CONSOLE,[@COLORDLG(,3)]\nWRITELINE CONSOLE,[@TEXT(3)]");
-  EXPECT_EQ(g_colour.custom, (std::vector<std::string>{"ColorI=0000FF", "ColorA=FF8000",
-                                                       "ColorJ=800000"}));
+  EXPECT_EQ(g_colour.custom,
+            (std::vector<std::string>{"ColorI=0000FF", "ColorA=FF8000", "ColorJ=800000"}));
   EXPECT_EQ(r.errno_value, 0);
   EXPECT_EQ(r.out, "[RED]\r\n[FF0000\r\n0080FF\r\n000080\r\n]\r\n");
 

@@ -12,7 +12,8 @@ namespace {
 
 class FakeControl : public OwnControl {
  public:
-  FakeControl(bool form, std::string cls, std::string text) : m_form(form), m_class(std::move(cls)), m_text(std::move(text)) {}
+  FakeControl(bool form, std::string cls, std::string text)
+      : m_form(form), m_class(std::move(cls)), m_text(std::move(text)) {}
   uint64_t handle() const override { return reinterpret_cast<uintptr_t>(this); }
   bool is_form() const override { return m_form; }
   std::string class_name() const override { return m_class; }
@@ -25,11 +26,19 @@ class FakeControl : public OwnControl {
   int32_t top() const override { return y; }
   int32_t width() const override { return w; }
   int32_t height() const override { return h; }
-  void screen_origin(int32_t& sx, int32_t& sy) const override { sx = x + 100; sy = y + 50; }
-  void set_bounds(int32_t l, int32_t t, int32_t ww, int32_t hh) override { x = l, y = t, w = ww, h = hh; }
+  void screen_origin(int32_t& sx, int32_t& sy) const override {
+    sx = x + 100;
+    sy = y + 50;
+  }
+  void set_bounds(int32_t l, int32_t t, int32_t ww, int32_t hh) override {
+    x = l, y = t, w = ww, h = hh;
+  }
   FormBorder border() const override { return frame; }
   int32_t window_state() const override { return state; }
-  void set_window_state(int32_t s) override { state = s; actions += "state" + std::to_string(s) + " "; }
+  void set_window_state(int32_t s) override {
+    state = s;
+    actions += "state" + std::to_string(s) + " ";
+  }
   void set_visible(bool v) override { actions += v ? "show " : "hide "; }
   void bring_to_front() override { actions += "front "; }
   void set_stay_on_top() override { actions += "ontop "; }
@@ -54,7 +63,7 @@ struct Windows {
   FakeControl tools{true, "TZRNDialog", "99"};
   uint64_t foreground = 0;
   std::string sent;
-} *g_win = nullptr;
+}* g_win = nullptr;
 
 std::string hs(const FakeControl& c) { return "%" + std::to_string(c.handle()); }
 
@@ -105,7 +114,9 @@ class WindowTest : public testing::Test {
     set_window_system({});
     g_win = nullptr;
   }
-  RunResult run(const std::string& source) { return run_with_groups("DIALOG\n" + source, {&kStandInGroup}); }
+  RunResult run(const std::string& source) {
+    return run_with_groups("DIALOG\n" + source, {&kStandInGroup});
+  }
   std::string out_of(const std::string& source) {
     const RunResult r = run(source);
     EXPECT_EQ(r.errno_value, 0) << source;
@@ -117,7 +128,8 @@ class WindowTest : public testing::Test {
 // A spec names a dialog by number (falling back to titles), a form by title or class (letter
 // case ignored), any own control by "%" handle, an element of the current dialog by "~" name.
 TEST_F(WindowTest, FindWin) {
-  const std::string main = hs(m_windows.main), tools = hs(m_windows.tools), edit = hs(m_windows.edit);
+  const std::string main = hs(m_windows.main), tools = hs(m_windows.tools),
+                    edit = hs(m_windows.edit);
   struct {
     const char* label;
     std::string spec;
@@ -138,10 +150,12 @@ TEST_F(WindowTest, FindWin) {
       {"find.desktop", "desktop", ""},
   };
   for (const auto& row : rows) {
-    EXPECT_EQ(out_of("WRITELINE CONSOLE,[@WINEXISTS(" + row.spec + ")]"), "[" + row.out + "]\r\n") << row.label;
+    EXPECT_EQ(out_of("WRITELINE CONSOLE,[@WINEXISTS(" + row.spec + ")]"), "[" + row.out + "]\r\n")
+        << row.label;
   }
   EXPECT_EQ(out_of("WRITELINE CONSOLE,[@WINEXISTS(0,Button)]"), "[]\r\n") << "no child lookup";
-  EXPECT_EQ(out_of("%1 = @WINEXISTS(~edit)\nWRITELINE CONSOLE,[@WINEXISTS(%1)]"), "[" + edit + "]\r\n")
+  EXPECT_EQ(out_of("%1 = @WINEXISTS(~edit)\nWRITELINE CONSOLE,[@WINEXISTS(%1)]"),
+            "[" + edit + "]\r\n")
       << "a handle from an earlier answer";
 }
 
@@ -167,7 +181,9 @@ TEST_F(WindowTest, WindowVerbs) {
   };
   for (const auto& row : rows) {
     m_windows.main.actions.clear();
-    EXPECT_EQ(out_of(std::string(row.line) + "\nWRITELINE CONSOLE,[@OK()]"), std::string(row.out) + "\r\n") << row.label;
+    EXPECT_EQ(out_of(std::string(row.line) + "\nWRITELINE CONSOLE,[@OK()]"),
+              std::string(row.out) + "\r\n")
+        << row.label;
     EXPECT_EQ(m_windows.main.actions, row.actions) << row.label;
   }
   m_windows.main.state = 2;
@@ -177,7 +193,8 @@ TEST_F(WindowTest, WindowVerbs) {
   out_of("WINDOW ACTIVATE,~edit\nWINDOW HIDE,~edit");
   EXPECT_EQ(m_windows.edit.actions, "focus hide ");
 
-  EXPECT_EQ(out_of("WINDOW SETTEXT,0,New title\nWRITELINE CONSOLE,[@WINTEXT(0)]"), "[New title]\r\n");
+  EXPECT_EQ(out_of("WINDOW SETTEXT,0,New title\nWRITELINE CONSOLE,[@WINTEXT(0)]"),
+            "[New title]\r\n");
   EXPECT_EQ(run("WINDOW ON,0").errno_value, 14);
   EXPECT_EQ(run("WINDOW S,0").errno_value, 14);
   EXPECT_EQ(run("WINDOW HIDE").errno_value, 2);
@@ -189,7 +206,7 @@ TEST_F(WindowTest, WindowVerbs) {
 // and sizes not given keep the current values; an element moves within its parent.
 TEST_F(WindowTest, PositionAndRect) {
   EXPECT_EQ(out_of("WINDOW POSITION,0,-1,-1,416,339\nWRITELINE CONSOLE,[@OK()][@WINPOS(0,LTWHS)]"),
-                "[1][30|40|416|339|1]\r\n");
+            "[1][30|40|416|339|1]\r\n");
   EXPECT_EQ(m_windows.main.w, 400);
   EXPECT_EQ(m_windows.main.h, 300);
   out_of("WINDOW POSITION,0,10,20");
@@ -200,7 +217,8 @@ TEST_F(WindowTest, PositionAndRect) {
   EXPECT_EQ(m_windows.edit.y, 1);
   EXPECT_EQ(m_windows.edit.x, 5);
   EXPECT_EQ(m_windows.edit.w, 70);
-  EXPECT_EQ(out_of("WRITELINE CONSOLE,[@WINPOS(~edit,LTWH)]"), "[105|51|70|20]\r\n") << "screen position";
+  EXPECT_EQ(out_of("WRITELINE CONSOLE,[@WINPOS(~edit,LTWH)]"), "[105|51|70|20]\r\n")
+      << "screen position";
   EXPECT_EQ(out_of("WRITELINE CONSOLE,[@WINPOS(1,WH)]"), "[3|4]\r\n") << "no frame, no extras";
   EXPECT_EQ(out_of("WRITELINE CONSOLE,[@WINPOS(Nothing,LT)][@OK()]"), "[][]\r\n");
   EXPECT_EQ(out_of("WINDOW POSITION,Nothing,1,1\nWRITELINE CONSOLE,[@OK()]"), "[]\r\n");
