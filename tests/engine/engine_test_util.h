@@ -105,6 +105,16 @@ inline RunResult run(const std::string& source, const std::vector<std::string>& 
   return run_with_groups(source, {&kTestOptionGroup}, args);
 }
 
+// Lines as WRITELINE CONSOLE writes them.
+inline std::string crlf_lines(std::initializer_list<const char*> items) {
+  std::string s;
+  for (const char* i : items) {
+    s += i;
+    s += "\r\n";
+  }
+  return s;
+}
+
 // One expression of a table: what it prints between brackets, or the error number it sets.
 struct ExprRow {
   const char* label;

@@ -4,15 +4,6 @@
 namespace zrn::test {
 namespace {
 
-std::string lines(std::initializer_list<const char*> items) {
-  std::string s;
-  for (const char* i : items) {
-    s += i;
-    s += "\r\n";
-  }
-  return s;
-}
-
 // Nested IF/ELSIF/ELSE, REPEAT/UNTIL, WHILE/WEND and GOSUB produce the expected sequence.
 TEST(ControlFlow, NestedStructuresWriteKnownList) {
   const RunResult r = run(R"(
@@ -41,7 +32,7 @@ WRITELINE CONSOLE,sub
 EXIT
 )");
   EXPECT_EQ(r.errno_value, 0);
-  EXPECT_EQ(r.out, lines({"1.1", "1.2", "two", "sub", "4.1", "4.2", "done"}));
+  EXPECT_EQ(r.out, crlf_lines({"1.1", "1.2", "two", "sub", "4.1", "4.2", "done"}));
 }
 
 // Error numbers and lines of control-flow faults; each row one small script.
@@ -84,7 +75,7 @@ TEST(ControlFlow, LabelLookup) {
   const RunResult r = run("GOTO NOWHERE,second\n:SECOND\nWRITELINE CONSOLE,a\nGOTO dup\n"
                           ":DUP\nWRITELINE CONSOLE,first\nGOTO " + prefix + "\n:DUP\n"
                           "WRITELINE CONSOLE,second\n:" + long_name + "\nGOTO " + long_name);
-  EXPECT_EQ(r.out, lines({"a", "first"}));
+  EXPECT_EQ(r.out, crlf_lines({"a", "first"}));
   EXPECT_EQ(r.errno_value, 12);
   EXPECT_EQ(r.errstr, long_name);
 }
@@ -107,7 +98,7 @@ EXIT
 STOP
 )");
   EXPECT_EQ(r.errno_value, 0);
-  EXPECT_EQ(r.out, lines({"back"}));
+  EXPECT_EQ(r.out, crlf_lines({"back"}));
 }
 
 // The 16th nested GOSUB is error 10 at the GOSUB line. With a trap the error is caught and

@@ -22,14 +22,4 @@ inline EventRun run_events(const std::string& source,
   });
 }
 
-// Lines as WRITELINE CONSOLE writes them.
-inline std::string crlf_lines(std::initializer_list<const char*> items) {
-  std::string s;
-  for (const char* i : items) {
-    s += i;
-    s += "\r\n";
-  }
-  return s;
-}
-
 }  // namespace zrn::test
