@@ -37,6 +37,8 @@ seed fuzz_line a 'PRINT @LEFT("abcdef",3),@UPPER(x),%%1'
 seed fuzz_line b 'IF @POS("b","abc")'
 seed fuzz_line c '%%A=@REPLACE("aXbX","X","yy")'
 seed fuzz_line d 'N a,"b,c",@CHR(65),%%Z,@EVAL(x)'
+seed fuzz_line e 'PRINT @JSON(VALUE,1,a[0].b),@XMLDOC(COUNT,1,a/b),@NEW(LIST),@COUNT(1),@ITEM(1,0)'
+seed fuzz_line f 'PRINT @DATETIME(yyyy-mm-dd,1.5),@ZIP(COUNT,x.zip),@FORMAT(%%1,3)'
 
 mkdir -p $B/crashes
 for t in $TARGETS; do

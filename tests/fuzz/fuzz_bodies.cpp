@@ -29,6 +29,11 @@ namespace zrn {
 const HandlerGroup& arith_group();
 const HandlerGroup& strings_group();
 const HandlerGroup& language_group();
+const HandlerGroup& dates_group();
+const HandlerGroup& json_group();
+const HandlerGroup& xmldoc_group();
+const HandlerGroup& zip_group();
+const HandlerGroup& list_functions_group();
 }  // namespace zrn
 
 namespace zrn::fuzz {
@@ -126,7 +131,9 @@ std::string check_xml(std::string_view bytes) {
   // The UTF-16 form must load too (it may replace undecodable bytes).
   TXMLDoc wide;
   wide.LOADFROMSTREAM(doc.save_bytes(true));
-  if (wide.children().size() != doc.children().size()) return "UTF-16 save lost top-level nodes";
+  if (wide.children().size() != doc.children().size() && representable(doc)) {
+    return "UTF-16 save lost top-level nodes";
+  }
   return {};
 }
 
@@ -328,6 +335,10 @@ void install_line_handlers() {
   install_group(strings_group());
   install_group(language_group());
   install_group(HandlerGroup{"fuzz-params", kParamCommands, {}});
+  // Only the @functions of these groups: their commands write files.
+  for (const HandlerGroup* g : {&dates_group(), &json_group(), &xmldoc_group(), &zip_group(), &list_functions_group()}) {
+    install_group(HandlerGroup{g->name, {}, g->functions, g->hooks});
+  }
 }
 
 }  // namespace
