@@ -110,11 +110,11 @@ void write_resource(Level& lv, const std::string& type) {
 }
 
 void write_to(Level& lv, bool line) {
+  // Success is preset before the parameters are read, so @OK() in the text shows true and a
+  // console @READ in it is not starved by the command before having failed.
+  OK = true;
   const std::string file = GETPARAMUC(lv);
   std::string text = GETPARAM(lv);
-  // Success is preset only once the text is read, so @OK() inside the text still shows how the
-  // command before went.
-  OK = true;
   if (ERRNO != 0) return;
   if (file == "RESOURCE") {
     write_resource(lv, text);

@@ -280,7 +280,7 @@ TEST_F(ColourChooser, Modes) {
 TEST_F(ColourChooser, KeptUntilConfirmed) {
   g_colour.confirm = false;
   const RunResult r = run_dialog(
-      "DIALOG\n%1 = @COLORDLG(lime)\nWRITELINE CONSOLE,[%1][@OK()]\nBEEP\n"
+      "DIALOG\n%1 = @COLORDLG(lime)\n%Z = @OK()\nWRITELINE CONSOLE,[%1][%Z]\nBEEP\n"
       "WRITELINE CONSOLE,[@COLORDLG()]\nWRITELINE CONSOLE,[@COLORDLG()]\n"
       "WRITELINE CONSOLE,[@COLORDLG(#102030)]");
   EXPECT_EQ(r.out, "[][]\r\n[LIME]\r\n[BLACK]\r\n[102030]\r\n");

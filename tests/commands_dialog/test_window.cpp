@@ -181,7 +181,7 @@ TEST_F(WindowTest, WindowVerbs) {
   };
   for (const auto& row : rows) {
     m_windows.main.actions.clear();
-    EXPECT_EQ(out_of(std::string(row.line) + "\nWRITELINE CONSOLE,[@OK()]"),
+    EXPECT_EQ(out_of(std::string(row.line) + "\n%Z = @OK()\nWRITELINE CONSOLE,[%Z]"),
               std::string(row.out) + "\r\n")
         << row.label;
     EXPECT_EQ(m_windows.main.actions, row.actions) << row.label;
@@ -205,7 +205,8 @@ TEST_F(WindowTest, WindowVerbs) {
 // Sizes a script gives for a form are outer sizes (frame extras taken off); negative positions
 // and sizes not given keep the current values; an element moves within its parent.
 TEST_F(WindowTest, PositionAndRect) {
-  EXPECT_EQ(out_of("WINDOW POSITION,0,-1,-1,416,339\nWRITELINE CONSOLE,[@OK()][@WINPOS(0,LTWHS)]"),
+  EXPECT_EQ(out_of("WINDOW POSITION,0,-1,-1,416,339\n%Z = @OK()\n"
+                   "WRITELINE CONSOLE,[%Z][@WINPOS(0,LTWHS)]"),
             "[1][30|40|416|339|1]\r\n");
   EXPECT_EQ(m_windows.main.w, 400);
   EXPECT_EQ(m_windows.main.h, 300);
@@ -221,7 +222,7 @@ TEST_F(WindowTest, PositionAndRect) {
       << "screen position";
   EXPECT_EQ(out_of("WRITELINE CONSOLE,[@WINPOS(1,WH)]"), "[3|4]\r\n") << "no frame, no extras";
   EXPECT_EQ(out_of("WRITELINE CONSOLE,[@WINPOS(Nothing,LT)][@OK()]"), "[][]\r\n");
-  EXPECT_EQ(out_of("WINDOW POSITION,Nothing,1,1\nWRITELINE CONSOLE,[@OK()]"), "[]\r\n");
+  EXPECT_EQ(out_of("WINDOW POSITION,Nothing,1,1\n%Z = @OK()\nWRITELINE CONSOLE,[%Z]"), "[]\r\n");
   EXPECT_EQ(run("WRITELINE CONSOLE,[@WINPOS(0,LX)]").errno_value, 13);
 }
 

@@ -96,7 +96,8 @@ XCMD
 WRITELINE CONSOLE,@XFN(x,y)|@xfn(one,two,three,four)
 EXTERNAL ZRNEXTTEST.DLL,other key
 EXTERNAL zrnexttest
-WRITELINE CONSOLE,@OK()
+%Z = @OK()
+WRITELINE CONSOLE,%Z
 )");
   ASSERT_TRUE(r.packed) << r.pack_output;
   EXPECT_EQ(r.err, "");

@@ -85,6 +85,7 @@ struct ReadRow {
 // @READLINE drops CRs, ends at LF and reports the last line without LF with OK false; once the
 // end was found every read is empty with OK false, also after SEEKFILE. @READ converts by its
 // mode and sets the end only on a read of 0 bytes; @FILEPOS reports the position and the flag.
+// WRITELINE sets OK before it reads its text, so @OK() in the text no longer shows a failed read.
 TEST_F(FileSlots, Reads) {
   const std::string show = "WRITELINE CONSOLE,[@READLINE(%F)][@OK()]\n";
   const std::vector<ReadRow> rows = {
@@ -98,18 +99,19 @@ TEST_F(FileSlots, Reads) {
       {"block.text", "\tbc", "WRITELINE CONSOLE,[@READ(%F,3,TEXT)]\n", "[.bc]\r\n"},
       {"block.raw", "a\tb", "WRITELINE CONSOLE,[@READ(%F,9)][@OK()]\n", "[a\tb][1]\r\n"},
       {"block.end_then_empty", "ab",
-       "%A = @READ(%F,2)\nWRITELINE CONSOLE,[@OK()][@FILEPOS(%F,EOF)]\n"
-       "%A = @READ(%F,2)\nWRITELINE CONSOLE,[%A][@OK()][@FILEPOS(%F,EOF)]\n",
+       "%A = @READ(%F,2)\n%Z = @OK()\nWRITELINE CONSOLE,[%Z][@FILEPOS(%F,EOF)]\n"
+       "%A = @READ(%F,2)\n%Z = @OK()\nWRITELINE CONSOLE,[%A][%Z][@FILEPOS(%F,EOF)]\n",
        "[1][]\r\n[][][1]\r\n"},
       {"filepos.after_three", "ABCDE", "%A = @READ(%F,3)\nWRITELINE CONSOLE,[@FILEPOS(%F)]\n",
        "[3]\r\n"},
       {"seek.number_then_read", "ABCDE", "SEEKFILE %F,3\nWRITELINE CONSOLE,[@READ(%F,5)][@OK()]\n",
        "[DE][1]\r\n"},
-      {"seek.end", "ABCDE", "SEEKFILE %F,END\nWRITELINE CONSOLE,[@FILEPOS(%F)][@OK()]\n",
+      {"seek.end", "ABCDE", "SEEKFILE %F,END\n%Z = @OK()\nWRITELINE CONSOLE,[@FILEPOS(%F)][%Z]\n",
        "[5][1]\r\n"},
-      {"seek.beyond_4gib", "a", "SEEKFILE %F,5000000000\nWRITELINE CONSOLE,[@FILEPOS(%F)][@OK()]\n",
+      {"seek.beyond_4gib", "a",
+       "SEEKFILE %F,5000000000\n%Z = @OK()\nWRITELINE CONSOLE,[@FILEPOS(%F)][%Z]\n",
        "[5000000000][1]\r\n"},
-      {"write.shows_previous_ok", "", "%A = @READ(%F,1)\nWRITELINE CONSOLE,[@OK()]\n", "[]\r\n"},
+      {"write.presets_ok", "", "%A = @READ(%F,1)\nWRITELINE CONSOLE,[@OK()]\n", "[1]\r\n"},
       {"read.count_zero", "a", "%A = @READ(%F,0)\n", "", 13},
       {"read.count_negative", "a", "%A = @READ(%F,-2)\n", "", 13},
       {"read.count_text", "a", "%A = @READ(%F,x)\n", "", 13},

@@ -39,9 +39,11 @@ TEST(JsonCommands, ScriptResults) {
       "WRITELINE CONSOLE,[@JSON(VALUE,1,missing)][@OK()]\n"
       "WRITELINE CONSOLE,[@JSON(VALUE,9,a)][@OK()][@JSON(VALUE,x,a)][@JSON(VALUE,2,a)]\n"
       "JSON PARSE,1,not json\n"
-      "WRITELINE CONSOLE,[@OK()][@JSON(VALUE,1,a)]\n"
+      "%Z = @OK()\n"
+      "WRITELINE CONSOLE,[%Z][@JSON(VALUE,1,a)]\n"
       "JSON DELETE,1,q.r\n"
-      "WRITELINE CONSOLE,[@OK()]\n"
+      "%Z = @OK()\n"
+      "WRITELINE CONSOLE,[%Z]\n"
       "JSON CLEAR,1\n"
       "WRITELINE CONSOLE,[@JSON(STRING,1,,PRETTY)]\n");
   EXPECT_EQ(r.errno_value, 0);
@@ -96,9 +98,11 @@ TEST(JsonCommands, SaveAndLoadFile) {
   const RunResult r = run("JSON PARSE,1,\"[1,[]]\"\n"
                           "JSON SAVEFILE,1," + dir + "/p.json,pretty\n"
                           "JSON LOADFILE,2," + dir + "/p.json\n"
-                          "WRITELINE CONSOLE,[@OK()][@JSON(STRING,2,)]\n"
+                          "%Z = @OK()\n"
+                          "WRITELINE CONSOLE,[%Z][@JSON(STRING,2,)]\n"
                           "JSON LOADFILE,3," + dir + "/none.json\n"
-                          "WRITELINE CONSOLE,[@OK()]\n");
+                          "%Z = @OK()\n"
+                          "WRITELINE CONSOLE,[%Z]\n");
   EXPECT_EQ(r.errno_value, 0);
   EXPECT_EQ(r.out, "[1][[1,[]]]\r\n[]\r\n");
   std::ifstream in(dir + "/p.json");
@@ -122,7 +126,8 @@ TEST(AiCommands, ScriptResults) {
       "AI CONFIG,anthropic,some-model\n"
       "WRITELINE CONSOLE,[@AI(ASK,status)][@AI(ERROR)][@AI(STATUS)][@AI(STREAMING)][@AI(CHUNK)]\n"
       "AI STREAM,hi,EVENT\n"
-      "WRITELINE CONSOLE,[@OK()][@AI(ERROR)]\n");
+      "%Z = @OK()\n"
+      "WRITELINE CONSOLE,[%Z][@AI(ERROR)]\n");
   EXPECT_EQ(r.errno_value, 0);
   EXPECT_EQ(r.out,
             "[][][cle API absente (ANTHROPIC_API_KEY ou: ai key,...)]\r\n"

@@ -127,7 +127,8 @@ TEST(ListCommand, ChangingItems) {
        "0\r\n"},
       {"tasklist.empty", abc + "LIST TASKLIST,1\nLIST WINLIST,1,X\nLIST MODULES,1,1\nWRITELINE CONSOLE,@COUNT(1)\n",
        "0\r\n"},
-      {"paste.no_clipboard_keeps_list", abc + "LIST PASTE,1\nWRITELINE CONSOLE,@OK()@COUNT(1)\n", "3\r\n"},
+      {"paste.no_clipboard_keeps_list", abc + "LIST PASTE,1\n%Z = @OK()\nWRITELINE CONSOLE,%Z@COUNT(1)\n",
+       "3\r\n"},
   });
 }
 
@@ -209,7 +210,8 @@ TEST_F(Fixture, LoadAndSaveFiles) {
       "LIST LOADFILE,1," + wide + "\n"
       "WRITELINE CONSOLE,[@ITEM(1)]@COUNT(1)\n"
       "LIST LOADFILE,1," + (dir / "missing.txt").string() + "\n"
-      "WRITELINE CONSOLE,[@OK()]@COUNT(1)\n"
+      "%Z = @OK()\n"
+      "WRITELINE CONSOLE,[%Z]@COUNT(1)\n"
       "LIST ADD,1,\xC3\xA9\n"
       "LIST SAVEFILE,1," + (dir / "out8.txt").string() + "\n"
       "LIST SAVEFILE,1," + (dir / "out16.txt").string() + ",unicode\n");
@@ -253,7 +255,8 @@ TEST(ListCommand, FailedDownloadKeepsList) {
   const RunResult r = run(
       "LIST CREATE,1\nLIST ADD,1,a\nLIST ADD,1,b\nLIST SEEK,1,1\n"
       "LIST LOADFILE,1,http://127.0.0.1:1/list.txt\n"
-      "WRITELINE CONSOLE,[@OK()][@TEXT(1)]@INDEX(1)\n");
+      "%Z = @OK()\n"
+      "WRITELINE CONSOLE,[%Z][@TEXT(1)]@INDEX(1)\n");
   EXPECT_EQ(r.errno_value, 0);
   EXPECT_EQ(r.out, "[][a\r\nb\r\n]1\r\n");
 }
@@ -303,9 +306,11 @@ TEST_F(Fixture, RegistryNames) {
       "LIST REGVALS,1,CURUSER,Software\\ZrnListTest\n"
       "WRITELINE CONSOLE,[@TEXT(1)]\n"
       "LIST REGVALS,1,CURUSER,Software\\Nothing\n"
-      "WRITELINE CONSOLE,[@TEXT(1)]@OK()\n"
+      "%Z = @OK()\n"
+      "WRITELINE CONSOLE,[@TEXT(1)]%Z\n"
       "LIST REGVALS,1,NOROOT,Software\n"
-      "WRITELINE CONSOLE,[@TEXT(1)]@OK()\n");
+      "%Z = @OK()\n"
+      "WRITELINE CONSOLE,[@TEXT(1)]%Z\n");
   ::unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(r.errno_value, 0);
   EXPECT_EQ(r.out, "[k1\r\n]\r\n[v1\r\n]\r\n[v1\r\n]\r\n[v1\r\n]1\r\n");
@@ -336,7 +341,8 @@ TEST(ListCommand, SelectFromXml) {
       "LIST SELECT,1,2,/items/item,\"@id\",name\n"
       "WRITELINE CONSOLE,[@TEXT(1)]@INDEX(1)\n"
       "LIST SELECT,1,2,items/item,\"@id\"\n"
-      "WRITELINE CONSOLE,@OK()\n");
+      "%Z = @OK()\n"
+      "WRITELINE CONSOLE,%Z\n");
   testing::internal::CaptureStdout();
   STARTRUN({});
   const std::string out = testing::internal::GetCapturedStdout();

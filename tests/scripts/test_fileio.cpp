@@ -31,7 +31,7 @@ TEST(FileioScript, Console) {
 }
 
 // WRITE RESOURCE copies a container resource byte for byte (type and name in any case); an
-// empty name does nothing and keeps OK; a target that cannot be written clears OK; an absent
+// empty name does nothing and leaves OK true; a target that cannot be written clears OK; an absent
 // resource is error 37 and creates nothing.
 TEST(FileioScript, Resources) {
   const std::string blob("\x00\x01zrn\xFF\r\n", 8);
@@ -39,11 +39,14 @@ TEST(FileioScript, Resources) {
   o.resources = {{"RCDATA", "blob", blob}};
   const ScriptRun run = run_script(
       "WRITE RESOURCE,rcdata,BLOB,out.bin\n"
-      "WRITELINE CONSOLE,[@OK()]\n"
+      "%Z = @OK()\n"
+      "WRITELINE CONSOLE,[%Z]\n"
       "WRITE RESOURCE,RCDATA,,x.bin\n"
-      "WRITELINE CONSOLE,[@OK()]\n"
+      "%Z = @OK()\n"
+      "WRITELINE CONSOLE,[%Z]\n"
       "WRITE RESOURCE,RCDATA,blob,no/such/folder/x.bin\n"
-      "WRITELINE CONSOLE,[@OK()]\n"
+      "%Z = @OK()\n"
+      "WRITELINE CONSOLE,[%Z]\n"
       "WRITE RESOURCE,RCDATA,missing,y.bin\n",
       o);
   ASSERT_TRUE(run.packed) << run.pack_output;

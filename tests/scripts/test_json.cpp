@@ -14,7 +14,8 @@ TEST(JsonScript, BuildSaveReload) {
       "JSON ADD,%J,app.tags,red\n"
       "JSON SAVEFILE,%J,out.json,PRETTY\n"
       "JSON LOADFILE,%J,out.json\n"
-      "WRITELINE CONSOLE,[@JSON(STRING,%J,)][@JSON(TYPE,%J,app.version)][@OK()]\n");
+      "%Z = @OK()\n"
+      "WRITELINE CONSOLE,[@JSON(STRING,%J,)][@JSON(TYPE,%J,app.version)][%Z]\n");
   ASSERT_TRUE(run.packed) << run.pack_output;
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "[{\"app\":{\"name\":\"demo\",\"version\":3,\"tags\":[\"red\"]}}][number][1]\r\n");

@@ -10,7 +10,8 @@ namespace {
 TEST(LibCallScripts, CallsIntoTheCLibrary) {
   const ScriptRun r = run_script(
       "LOADLIB libc.so.6\n"
-      "WRITELINE CONSOLE,[@OK()]\n"
+      "%Z = @OK()\n"
+      "WRITELINE CONSOLE,[%Z]\n"
       "%A = @LIB(LIBC,strlen,INT,hello world)\n"
       "%B = @LIB(libc.dll,abs,INT,-5)\n"
       "%C = @LIB(libc,strchr,STR,STR:key=value,61)\n"

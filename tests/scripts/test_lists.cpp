@@ -82,7 +82,8 @@ TEST(Lists, CopyAndPasteThroughClipboard) {
       "LIST CREATE,2\n"
       "LIST ADD,2,old\n"
       "LIST PASTE,2\n"
-      "WRITELINE CONSOLE,@OK()[@TEXT(2)]@INDEX(2)\n");
+      "%Z = @OK()\n"
+      "WRITELINE CONSOLE,%Z[@TEXT(2)]@INDEX(2)\n");
   ASSERT_TRUE(r.packed) << r.pack_output;
   EXPECT_EQ(r.out, "1[a\r\nb\r\n]0\r\n");
 }

@@ -15,7 +15,8 @@ TEST(WindowScripts, NothingToFindWithoutDialogs) {
   const ScriptRun r = run_script(
       "WRITELINE CONSOLE,[@WINEXISTS(0)][@WINTEXT(Main)][@WINCLASS(#TZRNDialog)][@WINACTIVE(IC)]\n"
       "WINDOW HIDE,0\n"
-      "WRITELINE CONSOLE,[@OK()][@WINPOS(0,LTWH)][@WINDIR(SYSTEM)][@SENDMSG(0,1024,1,2)]\n"
+      "%Z = @OK()\n"
+      "WRITELINE CONSOLE,[%Z][@WINPOS(0,LTWH)][@WINDIR(SYSTEM)][@SENDMSG(0,1024,1,2)]\n"
       "WRITELINE CONSOLE,[@WINDIR(TEMP)]\n"
       "WINDOW ON,0\n"
       "WRITELINE CONSOLE,not reached\n",

@@ -23,9 +23,11 @@ TEST(ZipScript, BuildSfxListExtract) {
       "ZIP SFX," + d + "/s.zip," + d + "/stub," + d + "/app.run\n"
       "WRITELINE CONSOLE,[@ZIP(COUNT," + d + "/app.run)][@ZIP(EXISTS," + d + "/app.run,docs/a.txt)]\n"
       "ZIP EXTRACT," + d + "/app.run," + d + "/out,pw\n"
-      "WRITELINE CONSOLE,[@OK()]\n"
+      "%O = @OK()\n"
+      "WRITELINE CONSOLE,[%O]\n"
       "ZIP EXTRACT," + d + "/app.run," + d + "/bad,nope\n"
-      "WRITELINE CONSOLE,[@OK()][@ZIP(ERROR)]\n");
+      "%O = @OK()\n"
+      "WRITELINE CONSOLE,[%O][@ZIP(ERROR)]\n");
   ASSERT_TRUE(run.packed) << run.pack_output;
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "[2][1]\r\n[1]\r\n[][Mot de passe ou MAC invalide]\r\n");
@@ -41,7 +43,8 @@ TEST(ZipScript, SlipEntryRefused) {
   // Info-ZIP keeps "../" in names when asked to archive them from a subfolder.
   ASSERT_EQ(std::system(("cd " + d + "/w/inner && zip -q ../../slip.zip ../x.txt").c_str()), 0);
   const ScriptRun run = run_script("ZIP EXTRACT," + d + "/slip.zip," + d + "/t/in\n"
-                                   "WRITELINE CONSOLE,[@OK()][@ZIP(ERROR)]\n");
+                                   "%O = @OK()\n"
+                                   "WRITELINE CONSOLE,[%O][@ZIP(ERROR)]\n");
   ASSERT_TRUE(run.packed) << run.pack_output;
   EXPECT_EQ(run.out, "[][Entree refusee (chemin hors du dossier de destination) : ../x.txt]\r\n");
   EXPECT_FALSE(std::filesystem::exists(d + "/t"));
