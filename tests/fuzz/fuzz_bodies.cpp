@@ -2,10 +2,12 @@
 // file per process in the temporary folder, replaced on every call.
 #include "tests/fuzz/fuzz_bodies.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -344,12 +346,6 @@ void install_line_handlers() {
 }  // namespace
 
 std::string check_line(std::string_view bytes) {
-  static bool quiet = [] {
-    // Console output of the fuzzed lines is noise; errors still reach stderr.
-    FILE* sink = std::freopen("/dev/null", "w", stdout);
-    return sink != nullptr;
-  }();
-  (void)quiet;
   // One line; NUL, CR and LF never occur inside a compiled line.
   std::string line;
   for (char c : bytes) {
@@ -358,8 +354,19 @@ std::string check_line(std::string_view bytes) {
   }
   install_line_handlers();
   SCRIPT = TScript{compile_readable(line)};
+  // Console output of the fuzzed line is noise: it goes to /dev/null for the run only.
+  std::fflush(stdout);
+  const int saved = ::dup(STDOUT_FILENO);
+  const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (sink >= 0) ::dup2(sink, STDOUT_FILENO);
   STARTRUN({});
   ENDRUN();
+  std::fflush(stdout);
+  if (saved >= 0) {
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+  }
+  if (sink >= 0) ::close(sink);
   return {};
 }
 
