@@ -92,7 +92,7 @@ void fn_match(Level& lv, std::string& result) {
     if (!exact) item = upper_letters(item);
     if (equal ? item == text : item.find(text) != std::string::npos) {
       LISTSETINDEX(h, i);
-      result = "1";
+      set_truth(result, true);
       return;
     }
   }

@@ -296,7 +296,7 @@ TEST_F(ListLayer, ElementSelection) {
 // add; INSERT on a single-select list makes the new item current.
 TEST_F(ListLayer, ElementAddAndPut) {
   FakeDialog& d = show_dialog();
-  FakeElement& s = d.add("S", std::make_unique<FakeElement>(ListKind::kList, false, true));
+  d.add("S", std::make_unique<FakeElement>(ListKind::kList, false, true));
   FakeElement& l = d.add("L", std::make_unique<FakeElement>(ListKind::kList));
   FakeElement& b = d.add("B", std::make_unique<FakeElement>(ListKind::kBitCombo));
   const ListHandle hs = handle("S"), hl = handle("L"), hb = handle("B");
@@ -332,7 +332,7 @@ TEST_F(ListLayer, ElementLoadAndSave) {
   FakeDialog& d = show_dialog();
   FakeElement& c = d.add("C", std::make_unique<FakeElement>(ListKind::kCombo));
   FakeElement& b = d.add("B", std::make_unique<FakeElement>(ListKind::kBitList));
-  FakeElement& t = d.add("T", std::make_unique<FakeElement>(ListKind::kTable));
+  d.add("T", std::make_unique<FakeElement>(ListKind::kTable));
   const ListHandle hc = handle("C"), hb = handle("B"), ht = handle("T");
   c.add_item("old");
   b.add_item("old");
