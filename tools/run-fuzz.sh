@@ -1,14 +1,14 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each for a while.
 #   tools/run-fuzz.sh [seconds per target, default 180] [target...]
-# Targets: fuzz_xml fuzz_ini fuzz_string_list fuzz_resources fuzz_line fuzz_unpack fuzz_json
+# Targets: fuzz_xml fuzz_ini fuzz_string_list fuzz_resources fuzz_line fuzz_crypto_texts fuzz_unpack fuzz_json
 # fuzz_zip_reader. Crashing inputs land in build-fuzz/crashes/<target>/; keep each one as a named
 # file in tests/fixtures/fuzz/<reader>/ so the regression test replays it.
 set -eu
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-180}
 [ $# -gt 0 ] && shift
-TARGETS=${*:-"fuzz_xml fuzz_ini fuzz_string_list fuzz_resources fuzz_line fuzz_unpack fuzz_json fuzz_zip_reader"}
+TARGETS=${*:-"fuzz_xml fuzz_ini fuzz_string_list fuzz_resources fuzz_line fuzz_crypto_texts fuzz_unpack fuzz_json fuzz_zip_reader"}
 B=build-fuzz
 FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
 
@@ -33,6 +33,8 @@ seed fuzz_string_list b '\377\376a\000\r\000\n\000\000\330\000\334'
 seed fuzz_string_list c '\357\273\277x\303\251\n\303\x86'
 seed fuzz_resources a '\000\004TEXT\005hello\003\000\000\000abc\003BMP\001x\000\000\000\000'
 seed fuzz_resources b '\001anything'
+seed fuzz_crypto_texts a 'id=x\nname=y\0\317\372\355\376'
+seed fuzz_crypto_texts b '\317\372\355\376\7\0\0\1\3\0\0\0\6\0\0\0\1\0\0\0\20\0\0\0\0\0\0\0\0\0\0\0\35\0\0\0\20\0\0\0\60\0\0\0\10\0\0\0sigbytes'
 seed fuzz_line a 'PRINT @LEFT("abcdef",3),@UPPER(x),%%1'
 seed fuzz_line b 'IF @POS("b","abc")'
 seed fuzz_line c '%%A=@REPLACE("aXbX","X","yy")'

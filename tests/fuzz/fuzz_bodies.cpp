@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "commands/registry.h"
+#include "crypto/encoding.h"
+#include "crypto/plugin_verify.h"
 #include "engine/api.h"
 #include "engine/keywords/keywords.h"
 #include "engine/run/lifecycle.h"
@@ -262,6 +264,25 @@ std::string check_resources(std::string_view bytes) {
   }
   std::filesystem::remove(path);
   return problem;
+}
+
+std::string check_crypto_texts(std::string_view bytes) {
+  if (ZRNHEXDEC(ZRNHEXENC(bytes)) != bytes) return "hex text does not decode to its bytes";
+  const std::string b64 = base64_encode(bytes);
+  if (base64_decode(b64) != bytes) return "Base64 text does not decode to its bytes";
+  if (!bytes.empty() && !ZRNB64VALID(b64)) return "Base64 text is not valid Base64";
+  std::string url;
+  if (!ZRNB64URLDEC(ZRNB64URLENC(bytes), url) || url != bytes) return "Base64url text does not decode to its bytes";
+  // Outside texts: decoders must answer without fault.
+  (void)ZRNHEXDEC(bytes);
+  (void)base64_decode(bytes);
+  (void)ZRNB64VALID(bytes);
+  (void)ZRNB64URLDEC(bytes, url);
+  TPluginInfo info;
+  PARSEPLUGININFO(bytes, info);
+  const std::string image = NORMALIZEMACHO(bytes);
+  if (image.size() > bytes.size()) return "normalised image grew";
+  return {};
 }
 
 namespace {

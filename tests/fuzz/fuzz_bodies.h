@@ -19,6 +19,9 @@ std::string check_ini(std::string_view bytes);
 std::string check_string_list(std::string_view bytes);
 // The container's resource index scan: every entry found must lie inside the file.
 std::string check_resources(std::string_view bytes);
+// Text forms of byte strings (hex, Base64, Base64url) must decode what they encode; the
+// signature-file parsers and the image normaliser must take any bytes.
+std::string check_crypto_texts(std::string_view bytes);
 // One compiled line through the interpreter (a fake script of that line), with the commands and
 // @functions that touch nothing outside the process.
 std::string check_line(std::string_view bytes);

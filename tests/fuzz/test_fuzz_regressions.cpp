@@ -30,6 +30,7 @@ TEST(FuzzRegressions, Ini) { replay("ini", check_ini); }
 TEST(FuzzRegressions, StringList) { replay("string_list", check_string_list); }
 TEST(FuzzRegressions, Resources) { replay("resources", check_resources); }
 TEST(FuzzRegressions, Line) { replay("line", check_line); }
+TEST(FuzzRegressions, CryptoTexts) { replay("crypto_texts", check_crypto_texts); }
 
 }  // namespace
 }  // namespace zrn::fuzz
