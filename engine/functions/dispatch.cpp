@@ -77,9 +77,10 @@ void call_user_function(Level& lv, int32_t label_line, std::string& result) {
 
 }  // namespace
 
-// Calls nested inside one line recurse through the scanners; far below any stack limit, a
-// deeper nesting is refused like too deep a call chain.
-constexpr int kMaxNestedCalls = 10000;
+// Calls nested inside one line recurse through the scanners. The bound keeps the deepest nesting
+// well inside a 2 MiB stack even with instrumented builds; a deeper nesting is refused like too
+// deep a call chain.
+constexpr int kMaxNestedCalls = 1000;
 int g_nested_calls = 0;
 
 void eval_function_into(Level& lv, std::string& out) {

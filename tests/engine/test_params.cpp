@@ -220,7 +220,7 @@ TEST(DialogServicesFake, DialogCommandWithoutDialogCode) {
 // Calls nested deeper than the scanners may recurse are refused with error 10, not a crash.
 TEST_F(Fixture, DeeplyNestedCallsAreRefused) {
   std::string text;
-  for (int i = 0; i < 10001; ++i) text += "@UPPER(";
+  for (int i = 0; i < 1001; ++i) text += "@UPPER(";
   text += "x";
   params(text);
   EXPECT_NE(ERRNO, 0);
