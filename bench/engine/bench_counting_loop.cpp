@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/child_run.h"
 #include "commands/registry.h"
 #include "engine/keywords/keywords.h"
 #include "engine/run/lifecycle.h"
@@ -34,37 +35,9 @@ constexpr const char* kScript =
     "END\n"
     "WRITELINE CONSOLE,%A\n";
 
-struct Outcome {
-  double seconds = 0;
-  long peak_kib = 0;
-  int status = -1;
-};
+using Outcome = zrn::bench::ChildOutcome;
 
-// Runs argv with standard output thrown away; wall time and peak memory of the child. The peak
-// is measured by /usr/bin/time: Linux keeps the resident high-water mark across exec, so the
-// child of this (large) process would report ours.
-Outcome run(const std::vector<std::string>& command) {
-  const std::string mem_file = "/tmp/zrn-bench-mem-" + std::to_string(getpid());
-  std::vector<std::string> args = {"/usr/bin/time", "-f", "%M", "-o", mem_file};
-  args.insert(args.end(), command.begin(), command.end());
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  Outcome o;
-  const auto t0 = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) return o;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::ifstream(mem_file) >> o.peak_kib;
-  o.status = status;
-  posix_spawn_file_actions_destroy(&fa);
-  return o;
-}
+Outcome run(const std::vector<std::string>& command) { return zrn::bench::run_child(command); }
 
 const std::string& bench_dir() {
   static const std::string dir = [] {

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/child_run.h"
+
 extern char** environ;
 
 namespace {
@@ -56,20 +58,10 @@ const std::string& bench_dir() {
   return dir;
 }
 
+// Seconds the program took, or -1 when it failed.
 double run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  const auto t0 = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  int status = -1;
-  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&fa);
-  if (status != 0) return -1;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const zrn::bench::ChildOutcome o = zrn::bench::run_child(args, false);
+  return o.status == 0 ? o.seconds : -1;
 }
 
 std::string packed_app(const std::string& name, const std::string& source) {
