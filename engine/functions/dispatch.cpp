@@ -181,24 +181,7 @@ std::string GETARG(Level& lv) {
     out.append(t.data() + run, pos - run);
     run = pos;
     if (c == ',' || c == ')') break;
-    if (c == '"') {
-      const size_t q = t.find('"', pos + 1);
-      if (q == std::string::npos) {
-        out.append(t, pos + 1, std::string::npos);
-        pos = run = t.size();
-        break;
-      }
-      out.append(t.data() + pos + 1, q - pos - 1);
-      pos = run = q + 1;
-      continue;
-    }
-    lv.pos = pos;
-    if (c == '%') {
-      expand_var_into(lv, out);
-    } else {
-      eval_function_into(lv, out);
-    }
-    pos = run = lv.pos + 1;
+    pos = run = c == '"' ? take_quoted(t, pos, out) : take_value(lv, pos, out);
   }
   if (run < t.size()) out.append(t.data() + run, (pos < t.size() ? pos : t.size()) - run);
   lv.pos = pos;

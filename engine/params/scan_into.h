@@ -51,4 +51,29 @@ bool plain_param(Level& lv, std::string_view& param);
 // character.
 void eval_function_into(Level& lv, std::string& out);
 
+// The two steps both scanners take at a special character. `pos` on a '"': appends the quoted
+// text without its quotes, unexamined, and returns the position behind the closing quote (the
+// line's size when the quote is never closed: the rest of the line is taken).
+inline size_t take_quoted(const std::string& t, size_t pos, std::string& out) {
+  const size_t q = t.find('"', pos + 1);
+  if (q == std::string::npos) {
+    out.append(t, pos + 1, std::string::npos);
+    return t.size();
+  }
+  out.append(t.data() + pos + 1, q - pos - 1);
+  return q + 1;
+}
+
+// `pos` on a "%" or "@": appends the variable's value or the call's result and returns the
+// position behind what the reference consumed.
+inline size_t take_value(Level& lv, size_t pos, std::string& out) {
+  lv.pos = pos;
+  if (lv.text[pos] == '%') {
+    expand_var_into(lv, out);
+  } else {
+    eval_function_into(lv, out);
+  }
+  return lv.pos + 1;
+}
+
 }  // namespace zrn

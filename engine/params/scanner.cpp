@@ -69,25 +69,7 @@ std::string GETPARAM(Level& lv) {
       run = pos;
       break;
     }
-    if (c == '"') {
-      // The quoted run is taken without its quotes and is not examined.
-      const size_t q = t.find('"', pos + 1);
-      if (q == std::string::npos) {
-        out.append(t, pos + 1, std::string::npos);
-        pos = run = t.size();
-        break;
-      }
-      out.append(t.data() + pos + 1, q - pos - 1);
-      pos = run = q + 1;
-      continue;
-    }
-    lv.pos = pos;
-    if (c == '%') {
-      expand_var_into(lv, out);
-    } else {
-      eval_function_into(lv, out);
-    }
-    pos = run = lv.pos + 1;
+    pos = run = c == '"' ? take_quoted(t, pos, out) : take_value(lv, pos, out);
   }
   if (run < t.size()) out.append(t.data() + run, (pos < t.size() ? pos : t.size()) - run);
   lv.pos = comma ? pos + 1 : pos;
