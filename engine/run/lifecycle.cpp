@@ -75,30 +75,6 @@ void set_run_defaults() {
 
 }  // namespace
 
-size_t NEXTCMDTOKEN(std::string_view text, size_t pos, std::string& token) {
-  token.clear();
-  for (;;) {
-    while (pos < text.size() && text[pos] >= 1 && static_cast<unsigned char>(text[pos]) <= 32)
-      ++pos;
-    if (pos + 1 < text.size() && text[pos] == '"' && text[pos + 1] == '"') {
-      pos += 2;  // an empty quoted argument yields no token
-      continue;
-    }
-    break;
-  }
-  while (pos < text.size() && static_cast<unsigned char>(text[pos]) > 32) {
-    if (text[pos] == '"') {
-      const size_t q = text.find('"', pos + 1);
-      const size_t end = q == std::string_view::npos ? text.size() : q;
-      token.append(text.substr(pos + 1, end - pos - 1));
-      pos = q == std::string_view::npos ? end : q + 1;
-    } else {
-      token.push_back(text[pos++]);
-    }
-  }
-  return pos;
-}
-
 void STARTRUN(const std::vector<std::string>& args) {
   // A declaration beyond what a compiled script can hold is clamped, so a damaged count can
   // neither allocate without bound nor go negative.

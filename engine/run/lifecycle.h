@@ -25,7 +25,4 @@ std::string run_error_message();
 // Fills the "%3d"/"%s" fields of a run-time text with `values` in order.
 std::string format_rtstring(const std::string& pattern, std::initializer_list<std::string> values);
 
-// Reads one token of a command line from `pos`; returns the position behind it.
-size_t NEXTCMDTOKEN(std::string_view text, size_t pos, std::string& token);
-
 }  // namespace zrn
