@@ -109,8 +109,6 @@ TEST(EngineRun, TraceFile) {
 TEST(EngineRun, ErrorTrapWithAtError) {
   const ScriptRun r = run_script("OPTION ERRORTRAP,TRAP\nGOTO NOWHERE\nEXIT\n:TRAP\n"
                                  "OPTION ERRORTRAP,\nWRITELINE CONSOLE,@ERROR(EN)\n");
-  if (r.err.find("Invalid") != std::string::npos)
-    GTEST_SKIP() << "OPTION ERRORTRAP or @ERROR not built yet: " << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "12|1\r\n");
 }
