@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "commands/dates/civil_date.h"
+#include "support/ascii.h"
 #include "support/format_settings.h"
 
 namespace zrn {
@@ -37,23 +39,6 @@ bool split_numbers(const std::string& text, char sep, std::vector<int>& numbers,
 }
 
 bool is_blank_text(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
-int days_in(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
-bool upper_equals(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -104,7 +89,7 @@ std::optional<CivilDate> parse_short_date(const std::string& text, const CivilDa
     }
   }
   if (date.year < 1 || date.year > 9999 || date.month < 1 || date.month > 12 || date.day < 1 ||
-      date.day > days_in(date.year, date.month)) {
+      date.day > days_in_month(date.year, date.month)) {
     return std::nullopt;
   }
   return date;
@@ -118,7 +103,7 @@ std::optional<TimeOfDay> parse_time_of_day(const std::string& text) {
   for (int k = 1; k <= 2 && half == 0; ++k) {
     const std::string& mark = k == 1 ? fs.time_am_string : fs.time_pm_string;
     if (!mark.empty() && body.size() > mark.size() &&
-        upper_equals(body.substr(body.size() - mark.size()), mark)) {
+        ascii_iequal(std::string_view(body).substr(body.size() - mark.size()), mark)) {
       body.resize(body.size() - mark.size());
       half = k;
     }
