@@ -1,0 +1,396 @@
+#include "platform/ui/control.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "platform/ui/control_widget.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/form.h"
+#include "platform/ui/widget_registry.h"
+
+namespace zrn {
+
+// ---- the drawn widget ---------------------------------------------------------------------
+
+ControlWidget::ControlWidget(TControl* control, QWidget* parent) : QWidget(parent), m_control(control) {
+  setAttribute(Qt::WA_Hover, false);
+  setMouseTracking(true);
+}
+
+void ControlWidget::paintEvent(QPaintEvent*) {
+  if (!m_control) return;
+  QPainter painter(this);
+  m_control->paint_widget(painter);
+}
+
+bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
+  return m_control && m_control->handle_widget_event(watched, event);
+}
+
+namespace {
+
+TMouseButton button_of(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::RightButton: return TMouseButton::mbRight;
+    case Qt::MiddleButton: return TMouseButton::mbMiddle;
+    case Qt::XButton1: return TMouseButton::mbExtra1;
+    case Qt::XButton2: return TMouseButton::mbExtra2;
+    default: return TMouseButton::mbLeft;
+  }
+}
+
+}  // namespace
+
+TShiftState shift_state_of(Qt::KeyboardModifiers m, Qt::MouseButtons buttons) {
+  TShiftState s = 0;
+  if (m & Qt::ShiftModifier) s |= ssShift;
+  if (m & Qt::AltModifier) s |= ssAlt;
+  if (m & Qt::ControlModifier) s |= ssCtrl;
+  if (m & Qt::MetaModifier) s |= ssMeta;
+  if (buttons & Qt::LeftButton) s |= ssLeft;
+  if (buttons & Qt::RightButton) s |= ssRight;
+  if (buttons & Qt::MiddleButton) s |= ssMiddle;
+  return s;
+}
+
+uint16_t virtual_key_of(int k) {
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<uint16_t>('A' + (k - Qt::Key_A));
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<uint16_t>('0' + (k - Qt::Key_0));
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<uint16_t>(vk::kF1 + (k - Qt::Key_F1));
+  struct Row { int qt; uint16_t code; };
+  static constexpr Row kKeys[] = {
+      {Qt::Key_Backspace, vk::kBack}, {Qt::Key_Tab, vk::kTab}, {Qt::Key_Backtab, vk::kTab},
+      {Qt::Key_Return, vk::kReturn}, {Qt::Key_Enter, vk::kReturn}, {Qt::Key_Shift, vk::kShift},
+      {Qt::Key_Control, vk::kControl}, {Qt::Key_Alt, vk::kMenu}, {Qt::Key_Escape, vk::kEscape},
+      {Qt::Key_Space, vk::kSpace}, {Qt::Key_PageUp, vk::kPrior}, {Qt::Key_PageDown, vk::kNext},
+      {Qt::Key_End, vk::kEnd}, {Qt::Key_Home, vk::kHome}, {Qt::Key_Left, vk::kLeft},
+      {Qt::Key_Up, vk::kUp}, {Qt::Key_Right, vk::kRight}, {Qt::Key_Down, vk::kDown},
+      {Qt::Key_Insert, vk::kInsert}, {Qt::Key_Delete, vk::kDelete},
+  };
+  for (const Row& r : kKeys)
+    if (r.qt == k) return r.code;
+  return 0;
+}
+
+// ---- TControl -----------------------------------------------------------------------------
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {
+  m_font = desktop_font();
+  adopt_widget(new ControlWidget(this));
+}
+
+TControl::~TControl() {
+  if (TForm* form = parent_form()) form->control_destroyed(this);
+  if (m_parent) {
+    auto& siblings = m_parent->m_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    m_parent = nullptr;
+  }
+  if (QWidget* w = m_widget.data()) {
+    unregister_widget(w);
+    if (auto* cw = dynamic_cast<ControlWidget*>(w)) cw->detach();
+    for (QObject* f : w->children())
+      if (auto* filter = dynamic_cast<ControlEventFilter*>(f)) filter->detach();
+    w->hide();
+    w->setParent(nullptr);
+    delete w;
+  }
+}
+
+void TControl::adopt_widget(QWidget* widget) {
+  if (QWidget* old = m_widget.data()) {
+    unregister_widget(old);
+    if (auto* cw = dynamic_cast<ControlWidget*>(old)) cw->detach();
+    delete old;
+  }
+  m_widget = widget;
+  register_widget(widget, this);
+  widget->installEventFilter(new ControlEventFilter(this, widget));
+  widget->hide();
+  widget->setFocusPolicy(Qt::NoFocus);
+  apply_geometry();
+}
+
+uint64_t TControl::Handle() const { return m_widget ? handle_of(m_widget.data()) : 0; }
+
+TForm* TControl::parent_form() const {
+  const TControl* c = this;
+  while (c && !c->is_form()) c = c->m_parent;
+  return c ? static_cast<TForm*>(const_cast<TControl*>(c)) : nullptr;
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == m_parent) return;
+  if (m_parent) {
+    if (TForm* form = parent_form()) form->control_destroyed(this);
+    auto& siblings = m_parent->m_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  m_parent = parent;
+  if (QWidget* w = m_widget.data()) {
+    if (parent) {
+      parent->m_children.push_back(this);
+      w->setParent(parent->container_widget());
+    } else {
+      w->hide();
+      w->setParent(nullptr);
+    }
+    apply_geometry();
+    // A widget without a parent would become a window of its own: it stays hidden.
+    w->setVisible(m_visible && parent != nullptr);
+    if (!is_windowed() && parent) w->lower();
+  }
+}
+
+void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  // Sizes the toolkit could hold without allocating window-sized stores beyond reason.
+  auto clamp_pos = [](int32_t v) { return std::clamp<int32_t>(v, -32767, 32767); };
+  auto clamp_size = [](int32_t v) { return std::clamp<int32_t>(v, 0, 32767); };
+  left = clamp_pos(left); top = clamp_pos(top); width = clamp_size(width); height = clamp_size(height);
+  const bool resized = width != m_width || height != m_height;
+  m_left = left; m_top = top; m_width = width; m_height = height;
+  apply_geometry();
+  if (resized) Resize();
+}
+
+void TControl::apply_geometry() {
+  if (QWidget* w = m_widget.data()) {
+    if (!w->isWindow()) w->setGeometry(m_left, m_top, m_width, m_height);
+  }
+}
+
+bool TControl::IsVisible() const {
+  for (const TControl* c = this; c; c = c->m_parent)
+    if (!c->m_visible) return false;
+  return true;
+}
+
+void TControl::SetVisible(bool v) {
+  m_visible = v;
+  if (QWidget* w = m_widget.data()) {
+    if (!w->isWindow()) w->setVisible(v && m_parent != nullptr);
+  }
+}
+
+void TControl::SetEnabled(bool v) {
+  if (v == m_enabled) return;
+  m_enabled = v;
+  if (QWidget* w = m_widget.data()) w->setEnabled(v);
+  EnabledChanged();
+}
+
+TColor TControl::effective_colour() const {
+  if (ParentColor && m_parent) return m_parent->effective_colour();
+  return m_color;
+}
+
+void TControl::SetColor(TColor c) {
+  ParentColor = false;
+  if (c == m_color) return;
+  m_color = c;
+  ColorChanged();
+}
+
+void TControl::SetFont(const TFont& f) {
+  ParentFont = false;
+  if (f == m_font) return;
+  m_font = f;
+  if (QWidget* w = m_widget.data()) w->setFont(f.to_qfont());
+  FontChanged();
+}
+
+void TControl::SetCaption(const std::string& text) {
+  if (text == m_caption) return;
+  m_caption = text;
+  TextChanged();
+}
+
+void TControl::SetHint(const std::string& hint) {
+  m_hint = hint;
+  if (QWidget* w = m_widget.data()) w->setToolTip(QString::fromStdString(hint));
+}
+
+void TControl::SetCursor(int32_t cursor) {
+  m_cursor = cursor;
+  if (QWidget* w = m_widget.data()) {
+    if (cursor == 0) w->unsetCursor();
+    else w->setCursor(QCursor(cursor_shape_of(cursor)));
+  }
+}
+
+void TControl::Invalidate() {
+  if (QWidget* w = m_widget.data()) w->update();
+}
+
+void TControl::BringToFront() {
+  if (QWidget* w = m_widget.data()) w->raise();
+}
+
+void TControl::SendToBack() {
+  if (QWidget* w = m_widget.data()) w->lower();
+}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::MouseEnter() {
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TControl::MouseLeave() {
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
+void TControl::KeyDown(uint16_t& key, TShiftState shift) {
+  if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TControl::KeyUp(uint16_t& key, TShiftState shift) {
+  if (OnKeyUp) OnKeyUp(this, key, shift);
+}
+
+void TControl::DoEnter() {
+  if (OnEnter) OnEnter(this);
+}
+
+void TControl::DoExit() {
+  if (OnExit) OnExit(this);
+}
+
+void TControl::Resize() {
+  if (OnResize) OnResize(this);
+}
+
+void TControl::paint_widget(QPainter& painter) {
+  TCanvas canvas(&painter);
+  canvas.Font = m_font;
+  Paint(canvas);
+}
+
+bool TControl::handle_widget_event(QObject* watched, QEvent* event) {
+  QWidget* w = m_widget.data();
+  if (!w) return false;
+  // Events of the form's client area reach the form as its own (see TForm).
+  if (watched != w && !(is_form() && watched == static_cast<TWinControl*>(this)->container_widget()))
+    return false;
+  // Every handler below may free this control (a click that removes its own element, a close):
+  // the guard tells us whether it still exists afterwards.
+  QPointer<QWidget> alive(w);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      auto* me = static_cast<QMouseEvent*>(event);
+      const QPoint p = me->position().toPoint();
+      const TShiftState shift = shift_state_of(me->modifiers(), me->buttons()) |
+                                (event->type() == QEvent::MouseButtonDblClick ? TShiftState{ssDouble} : TShiftState{0});
+      if (!m_enabled) return true;
+      m_pressed_button = static_cast<int>(button_of(me->button()));
+      MouseDown(button_of(me->button()), shift, p.x(), p.y());
+      if (alive && event->type() == QEvent::MouseButtonDblClick) DblClick();
+      return false;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* me = static_cast<QMouseEvent*>(event);
+      const QPoint p = me->position().toPoint();
+      const TMouseButton b = button_of(me->button());
+      const bool was_pressed = m_pressed_button == static_cast<int>(b);
+      m_pressed_button = -1;
+      MouseUp(b, shift_state_of(me->modifiers(), me->buttons()), p.x(), p.y());
+      if (alive && was_pressed && b == TMouseButton::mbLeft && (ControlStyle & csClickEvents) &&
+          m_enabled && contains_point(p.x(), p.y()))
+        Click();
+      return false;
+    }
+    case QEvent::MouseMove: {
+      auto* me = static_cast<QMouseEvent*>(event);
+      const QPoint p = me->position().toPoint();
+      MouseMove(shift_state_of(me->modifiers(), me->buttons()), p.x(), p.y());
+      return false;
+    }
+    case QEvent::Enter:
+      MouseEnter();
+      return false;
+    case QEvent::Leave:
+      MouseLeave();
+      return false;
+    case QEvent::FocusIn:
+      if (TForm* form = parent_form()) form->focus_entered(this);
+      if (alive) DoEnter();
+      return false;
+    case QEvent::FocusOut:
+      DoExit();
+      return false;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* ke = static_cast<QKeyEvent*>(event);
+      // A key the focused control did not take travels up to its parents' widgets: only the
+      // focused control (or the form, when nothing inside it has the focus) hears it here.
+      QWidget* focus = QApplication::focusWidget();
+      if (is_form() ? (focus && focus != w && focus != static_cast<TWinControl*>(this)->container_widget())
+                    : w != focus)
+        return false;
+      if (event->type() == QEvent::KeyRelease && ke->isAutoRepeat()) return false;
+      TForm* form = parent_form();
+      return form && form->route_control_key(this, ke);
+    }
+    default:
+      return false;
+  }
+}
+
+// ---- kinds ----------------------------------------------------------------------------------
+
+TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {
+  if (QWidget* w = widget()) w->setFocusPolicy(Qt::NoFocus);
+}
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl::~TWinControl() {
+  // Children leave first: Qt would otherwise delete their widgets with ours while the controls
+  // (owned by the dialog, not by us) still point at them.
+  while (!m_children.empty()) m_children.back()->SetParent(nullptr);
+}
+
+void TWinControl::SetTabStop(bool v) {
+  m_tab_stop = v;
+  if (QWidget* w = widget()) w->setFocusPolicy(v ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool TWinControl::CanFocus() const {
+  const QWidget* w = widget();
+  return w && Enabled() && IsVisible() && w->focusPolicy() != Qt::NoFocus;
+}
+
+bool TWinControl::Focused() const {
+  const QWidget* w = widget();
+  return w && w->hasFocus();
+}
+
+void TWinControl::SetFocus() {
+  if (QWidget* w = widget()) {
+    if (QWidget* win = w->window()) win->activateWindow();
+    w->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {}
+
+}  // namespace zrn
