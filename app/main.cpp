@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/registry.h"
+#include "dialogs/dialog_module.h"
 #include "engine/run/runscript.h"
 #include "engine/startup/container.h"
 
@@ -36,6 +37,7 @@ int RUNTIMEMAIN(int argc, char** argv) {
   QApplication application(qt_argc, qt_argv);
 
   register_builtin_handlers();
+  install_dialog_module();
   RUNSCRIPT(command_line, script_blob, args);
   script_blob.clear();
   return 0;

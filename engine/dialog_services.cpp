@@ -62,10 +62,13 @@ uint64_t element_window_handle(std::string_view name) {
 void free_all_dialogs() {
   // Last first; an element's destruction may still talk to its extension, which is why this
   // runs before the extensions are unloaded.
+  // Each dialog is closed while it is still listed, so its teardown sees its own number and
+  // removes its entry itself; an entry that stays after its close is dropped here.
   while (!DIALOG.empty()) {
-    std::unique_ptr<ScriptDialog> d = std::move(DIALOG.back());
-    DIALOG.pop_back();
+    const size_t count = DIALOG.size();
+    ScriptDialog* d = DIALOG.back().get();
     if (d) d->close();
+    if (DIALOG.size() == count && DIALOG.back().get() == d) DIALOG.pop_back();
   }
   DLGSHOWING = false;
   ACTIVEDLG = -1;

@@ -44,8 +44,8 @@ enum class RunStep : uint8_t {
   kStartSlots,      // empty a module's slot table
   kStartEvents,     // event queue and cross-thread queue
   kEndHelp,         // close the help viewer
+  kEndDialogs,      // close and free every dialog (before the settings and the extensions)
   kEndSettings,     // save and free the XML settings file
-  kEndDialogs,      // close and free every dialog (before extensions)
   kEndTimers,
   kEndFiles,
   kEndDocuments,    // XML, then JSON documents, then ZIP slots

@@ -104,10 +104,11 @@ void STARTRUN(const std::vector<std::string>& args) {
 
 void ENDRUN() {
   run_hooks(RunStep::kEndHelp);
-  run_hooks(RunStep::kEndSettings);
+  // Dialogs write their saved values into the settings file, so they go before it is saved.
   TERM = true;
   free_all_dialogs();
   run_hooks(RunStep::kEndDialogs);
+  run_hooks(RunStep::kEndSettings);
   run_hooks(RunStep::kEndTimers);
   run_hooks(RunStep::kEndFiles);
   run_hooks(RunStep::kEndDocuments);

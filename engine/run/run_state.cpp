@@ -137,6 +137,12 @@ void add_extension_label(std::string_view name, int32_t extension_index) {
 
 void set_message_pump(PumpFunction pump) { g_pump = pump; }
 
+namespace {
+PumpFunction g_after_pump = nullptr;
+}  // namespace
+
+void set_after_pump_hook(PumpFunction hook) { g_after_pump = hook; }
+
 int64_t TICKCOUNTMS() {
   // The coarse clock is read without a system call; milliseconds are all the pump needs.
   struct timespec ts;
@@ -148,6 +154,7 @@ int64_t PUMPCLOCK() { return TICKCOUNTMS() * 1000; }
 
 void PUMPMESSAGES() {
   if (g_pump) g_pump();
+  if (g_after_pump) g_after_pump();
   LASTPUMPTIME = PUMPCLOCK();
 }
 

@@ -99,6 +99,8 @@ extern std::string TRACERES;
 // without one (unit tests, no application object) pumping does nothing.
 using PumpFunction = void (*)();
 void set_message_pump(PumpFunction pump);
+// Runs after every pump (the dialog code frees what waited for a safe point there).
+void set_after_pump_hook(PumpFunction hook);
 int64_t TICKCOUNTMS();
 int64_t PUMPCLOCK();  // TICKCOUNTMS resolution, in thousandths of a millisecond
 void PUMPMESSAGES();

@@ -10,6 +10,7 @@
 #include "platform/ui/control_widget.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/form.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/widget_registry.h"
 
 namespace zrn {
@@ -386,7 +387,7 @@ bool TWinControl::Focused() const {
 
 void TWinControl::SetFocus() {
   if (QWidget* w = widget()) {
-    if (QWidget* win = w->window()) win->activateWindow();
+    if (QWidget* win = w->window(); win && windows_can_be_raised()) win->activateWindow();
     w->setFocus(Qt::OtherFocusReason);
   }
 }

@@ -4,10 +4,13 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QScreen>
 
 #include "platform/ui/control_widget.h"
 #include "platform/ui/deferred_free.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/widget_registry.h"
 
 namespace zrn {
@@ -30,6 +33,17 @@ class FormWidget : public ControlWidget {
   void keyPressEvent(QKeyEvent* event) override {
     if (m_form && m_form->route_unhandled_key(event)) event->accept();
     else event->ignore();
+  }
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (m_form && m_form->OnDropFiles && event->mimeData()->hasUrls()) event->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* event) override {
+    if (!m_form || !m_form->OnDropFiles) return;
+    std::vector<std::string> names;
+    for (const QUrl& url : event->mimeData()->urls())
+      if (url.isLocalFile()) names.push_back(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
+    m_form->OnDropFiles(names);
   }
   void showEvent(QShowEvent*) override {
     if (m_form) m_form->shown();
@@ -165,8 +179,10 @@ void TForm::Show() {
   }
   SetVisible(true);
   w->show();
-  w->raise();
-  w->activateWindow();
+  if (windows_can_be_raised()) {
+    w->raise();
+    w->activateWindow();
+  }
 }
 
 void TForm::Hide() {

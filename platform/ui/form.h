@@ -78,6 +78,8 @@ class TForm : public TWinControl {
   std::function<void(TComponent* sender, bool& can_close)> OnCloseQuery;
   std::function<void(TComponent* sender, TCloseAction& action)> OnClose;
   TNotifyEvent OnShow, OnHide, OnPaint;
+  // Files dropped on the window, when it accepts drops.
+  std::function<void(const std::vector<std::string>& names)> OnDropFiles;
 
   // Every control inside the form, depth first in child order.
   void for_each_control(const std::function<void(TControl*)>& fn) const;

@@ -36,6 +36,11 @@ void cursor_position(int32_t& x, int32_t& y) {
 
 TControl* control_at_cursor() { return control_of_widget(QApplication::widgetAt(QCursor::pos())); }
 
+bool windows_can_be_raised() {
+  return QGuiApplication::platformName() != QLatin1String("offscreen") &&
+         QGuiApplication::platformName() != QLatin1String("minimal");
+}
+
 void process_messages() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }

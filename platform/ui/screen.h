@@ -13,6 +13,8 @@ int32_t screen_height();
 void cursor_position(int32_t& x, int32_t& y);
 // The control under the mouse cursor (windowed controls included), or nullptr.
 TControl* control_at_cursor();
+// Whether the platform can raise and activate windows (the offscreen one cannot, and says so).
+bool windows_can_be_raised();
 // Lets the user interface process its pending messages.
 void process_messages();
 

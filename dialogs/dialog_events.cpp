@@ -1,0 +1,87 @@
+// The dialog's event handlers: each user action the script may react to becomes an upper-cased
+// event with the dialog's number; most drop a name equal to the newest queued event.
+#include "controls/script_text_mark.h"
+#include "dialogs/zrn_dialog.h"
+#include "engine/api.h"
+#include "engine/lists/string_lists.h"
+
+namespace zrn {
+namespace {
+
+const char* button_word(TMouseButton b) {
+  switch (b) {
+    case TMouseButton::mbLeft: return "LEFT";
+    case TMouseButton::mbRight: return "RIGHT";
+    case TMouseButton::mbMiddle: return "CENTER";
+    default: return nullptr;
+  }
+}
+
+std::string name_of(TComponent* sender) { return sender ? sender->Name() : std::string(); }
+
+}  // namespace
+
+void TZRNDialog::ButtonClickEvent(TComponent* sender) {
+  SETEVENT(name_of(sender) + "BUTTON", true);
+  if (modal) SetModalResult(8);
+}
+
+void TZRNDialog::ControlClickEvent(TComponent* sender) {
+  MOUSEX = -1;
+  MOUSEY = -1;
+  const bool self = sender == this;
+  CLICKNAME = self ? std::string() : name_of(sender);
+  MOUSEBUTTON.clear();
+  SETEVENT(self ? std::string("CLICK") : name_of(sender) + "CLICK", true);
+}
+
+void TZRNDialog::MouseClickEvent(TComponent* sender, TMouseButton button, int x, int y) {
+  ControlClickEvent(sender);
+  if (const char* word = button_word(button)) MOUSEBUTTON = word;
+  MOUSEX = x;
+  MOUSEY = y;
+}
+
+void TZRNDialog::ControlDblClickEvent(TComponent* sender) { SETEVENT(name_of(sender) + "DBLCLICK", true); }
+void TZRNDialog::ControlEnterEvent(TComponent* sender) { SETEVENT(name_of(sender) + "ENTER", true); }
+void TZRNDialog::ControlExitEvent(TComponent* sender) { SETEVENT(name_of(sender) + "EXIT", true); }
+
+void TZRNDialog::ControlChangeEvent(TComponent* sender) {
+  if (auto* mark = dynamic_cast<TScriptTextMark*>(sender)) {
+    const bool from_script = mark->ScriptTextPending && mark->current_text() == mark->ScriptText;
+    mark->ScriptTextPending = false;
+    if (from_script) return;
+  }
+  SETEVENT(name_of(sender) + "CHANGE", true);
+}
+
+void TZRNDialog::MouseEnterEvent(TComponent* sender) { SETEVENT(name_of(sender) + "ENTER", false); }
+void TZRNDialog::MouseLeaveEvent(TComponent* sender) { SETEVENT(name_of(sender) + "LEAVE", false); }
+
+void TZRNDialog::FormKeyUp(uint16_t& key) {
+  if (help_key && key == vk::kF1) {
+    SETEVENT("HELPBUTTON", true);
+    key = 0;
+  } else if (cancel_key && key == vk::kEscape) {
+    SETEVENT("CANCELBUTTON", true);
+    key = 0;
+    if (modal) SetModalResult(8);
+  } else if (design_mode && key == vk::kDelete) {
+    SETEVENT("DELETE", true);
+    key = 0;
+  }
+}
+
+void TZRNDialog::attach_form_key_up() {
+  KeyPreview = true;
+  OnKeyUp = [this](TComponent*, uint16_t& key, TShiftState) { FormKeyUp(key); };
+}
+
+void TZRNDialog::FormDropFiles(const std::vector<std::string>& names) {
+  GDROPPEDFILES = names;
+  SETEVENT("DRAGDROP", true);
+}
+
+void TZRNDialog::FormPaintEvent() { SETEVENT("PAINT", true); }
+
+}  // namespace zrn

@@ -1,0 +1,23 @@
+#include "dialogs/element_args.h"
+
+#include "engine/params/scanner.h"
+
+namespace zrn {
+
+std::string ElementArgs::next_item() {
+  if (m_pos >= m_text.size()) return {};
+  size_t end = m_text.find('\0', m_pos);
+  if (end == std::string::npos) end = m_text.size();
+  std::string item = m_text.substr(m_pos, end - m_pos);
+  m_pos = end + 1;
+  return item;
+}
+
+std::string ElementArgs::next_trimmed(const std::string& def) {
+  std::string t = trim_text(next_item());
+  return t.empty() ? def : t;
+}
+
+int32_t ElementArgs::next_number(int32_t def) { return TEXTTOINTDEF(next_item(), def); }
+
+}  // namespace zrn

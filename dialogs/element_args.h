@@ -1,0 +1,23 @@
+// The item readers of element creation: the argument block's items in order, each followed by a
+// NUL; once used up every read yields empty text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zrn {
+
+class ElementArgs {
+ public:
+  explicit ElementArgs(std::string block) : m_text(std::move(block)) {}
+  bool used_up() const { return m_pos >= m_text.size(); }
+  std::string next_item();
+  std::string next_trimmed(const std::string& def);
+  int32_t next_number(int32_t def);
+
+ private:
+  std::string m_text;
+  size_t m_pos = 0;
+};
+
+}  // namespace zrn

@@ -1,0 +1,37 @@
+// The element-type table: each row's keyword starts at its position in the packed word.
+#include "dialogs/element_types.h"
+
+#include <array>
+
+#include "dialogs/button_setup.h"
+
+namespace zrn {
+
+const std::string_view kElementTypeWords =
+    "STYLEBUTTONEDITEXTASKICONCHECKGROUPROGRESSTATUSBITLISTABITMAPMENURADIOBITCOMBOBITBTNTRACKBARSPINCALENDARTIMESCOPEPIECHARTLEVELANIICONCOLORGRIDGRADIENTSHAPEDDEITEMLINETABLEXTTEXTRICHEDIT";
+
+namespace {
+
+constexpr int kTypeStarts[] = {1,  6,   12,  15,  18,  26,  31,  35,  42,  48,  51,  54,
+                               56, 62,  66,  71,  74,  79,  85,  93,  97,  105, 109, 114,
+                               122, 127, 134, 143, 151, 156, 163, 167, 171, 178};
+
+const ElementType kTypes[] = {
+    {6, "BUTTON", 64, 24, true, create_button, setup_button},
+};
+
+}  // namespace
+
+bool is_element_type_start(int position) {
+  for (int s : kTypeStarts)
+    if (s == position) return true;
+  return false;
+}
+
+const ElementType* element_type_at(int position) {
+  for (const ElementType& t : kTypes)
+    if (t.position == position) return &t;
+  return nullptr;
+}
+
+}  // namespace zrn

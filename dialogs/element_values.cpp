@@ -1,0 +1,70 @@
+// Element values as text: @DLGTEXT, DIALOG SET, CLEAR and CLEARSEL. One table row per element
+// class; the first row whose class matches decides.
+#include "controls/flat_button.h"
+#include "dialogs/zrn_dialog.h"
+#include "engine/api.h"
+
+namespace zrn {
+namespace {
+
+struct ValueRow {
+  bool (*matches)(TControl*);
+  // nullptr: the class has no such operation (error 23, or false for SET).
+  std::string (*get)(TControl*);
+  void (*set)(TZRNDialog&, TControl*, const std::string&);
+  void (*clear)(TZRNDialog&, TControl*, bool selection_only);
+};
+
+template <typename T>
+bool is(TControl* c) { return dynamic_cast<T*>(c) != nullptr; }
+
+std::string caption_of(TControl* c) { return c->Caption(); }
+void set_caption(TZRNDialog&, TControl* c, const std::string& v) { c->SetCaption(v); }
+
+const ValueRow kRows[] = {
+    {is<TZRNFlatBtn>, caption_of, set_caption, nullptr},
+};
+
+const ValueRow* row_of(TControl* c) {
+  for (const ValueRow& r : kRows)
+    if (r.matches(c)) return &r;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string TZRNDialog::GETCONTROLTEXT(std::string_view name) {
+  if (name.empty()) return Caption();
+  TControl* c = is_identifier(name) ? element(name) : nullptr;
+  const ValueRow* row = c ? row_of(c) : nullptr;
+  if (!row || !row->get) {
+    ERRNO = 23;
+    return {};
+  }
+  return row->get(c);
+}
+
+bool TZRNDialog::SETCONTROLTEXT(std::string_view name, const std::string& value) {
+  TControl* c = is_identifier(name) ? element(name) : nullptr;
+  const ValueRow* row = c ? row_of(c) : nullptr;
+  if (!row || !row->set) return false;
+  try {
+    row->set(*this, c, value);
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+bool TZRNDialog::CLEARCONTROLTEXT(std::string_view name, bool selection_only) {
+  TControl* c = is_identifier(name) ? element(name) : nullptr;
+  const ValueRow* row = c ? row_of(c) : nullptr;
+  if (!row || !row->clear) {
+    ERRNO = 23;
+    return true;
+  }
+  row->clear(*this, c, selection_only);
+  return true;
+}
+
+}  // namespace zrn
