@@ -4,6 +4,7 @@
 #include <array>
 
 #include "dialogs/button_setup.h"
+#include "dialogs/edit_setup.h"
 
 namespace zrn {
 
@@ -18,6 +19,7 @@ constexpr int kTypeStarts[] = {1,  6,   12,  15,  18,  26,  31,  35,  42,  48,  
 
 const ElementType kTypes[] = {
     {6, "BUTTON", 64, 24, true, create_button, setup_button},
+    {12, "EDIT", 180, 0, true, create_edit, setup_edit},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Element values as text: @DLGTEXT, DIALOG SET, CLEAR and CLEARSEL. One table row per element
 // class; the first row whose class matches decides.
+#include "controls/edit.h"
 #include "controls/flat_button.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
@@ -21,7 +22,18 @@ bool is(TControl* c) { return dynamic_cast<T*>(c) != nullptr; }
 std::string caption_of(TControl* c) { return c->Caption(); }
 void set_caption(TZRNDialog&, TControl* c, const std::string& v) { c->SetCaption(v); }
 
+std::string edit_text(TControl* c) { return static_cast<TZRNEdit*>(c)->Text(); }
+// The script's own change is recorded first, so it queues no CHANGE event.
+void set_edit(TZRNDialog&, TControl* c, const std::string& v) {
+  auto* e = static_cast<TZRNEdit*>(c);
+  e->ScriptText = v;
+  e->ScriptTextPending = true;
+  e->SetText(v);
+}
+void clear_edit(TZRNDialog& d, TControl* c, bool) { set_edit(d, c, std::string()); }
+
 const ValueRow kRows[] = {
+    {is<TZRNEdit>, edit_text, set_edit, clear_edit},
     {is<TZRNFlatBtn>, caption_of, set_caption, nullptr},
 };
 

@@ -1,0 +1,65 @@
+#include "dialogs/edit_setup.h"
+
+#include "controls/edit.h"
+#include "dialogs/element_args.h"
+#include "dialogs/element_options.h"
+#include "dialogs/saved_values.h"
+#include "dialogs/zrn_dialog.h"
+#include "engine/api.h"
+
+namespace zrn {
+
+TControl* create_edit(TZRNDialog& dialog) {
+  auto* e = new TZRNEdit(&dialog);
+  if (dialog.dark) e->SetColor(0x2B2B2B);
+  return e;
+}
+
+void setup_edit(TZRNDialog& d, TControl& element, ElementArgs& args) {
+  auto& e = static_cast<TZRNEdit&>(element);
+  const std::string text = args.next_item();
+  e.SetText(text);
+  hint_step(d, e, args);
+  while (!args.used_up()) {
+    const std::string opt = args.next_item();
+    if (opt.empty()) continue;
+    const std::string word = upper_ascii(opt);
+    if (const TStyle* style = d.GETSTYLE(opt)) {
+      apply_style_font(d, e, *style);
+      if (style->background != -1) e.SetColor(style->background);
+      TFont f = e.Font();
+      f.Color = style->text_colour;
+      e.SetFont(f);
+    } else if (word == "PASSWORD") {
+      e.SetPasswordChar(true);
+    } else if (word == "EXIT") {
+      if (!d.design_mode) e.OnExit = [&d](TComponent* s) { d.ControlExitEvent(s); };
+    } else if (word == "READONLY") {
+      e.SetReadOnly(true);
+    } else if (word == "ENTER") {
+      if (!d.design_mode) e.OnEnterKey = [&d](TComponent* s) { d.ControlEnterEvent(s); };
+    } else if (word == "CHANGE") {
+      if (!d.design_mode) e.OnChange = [&d](TComponent* s) { d.ControlChangeEvent(s); };
+    } else if (word.compare(0, 12, "PLACEHOLDER ") == 0) {
+      e.SetTextHint(trim_text(opt.substr(12, 255)));
+    } else if (word == "CLICK") {
+      e.OnMouseDown = [&d](TComponent* s, TMouseButton b, TShiftState, int x, int y) { d.MouseClickEvent(s, b, x, y); };
+    } else if (cursor_option(e, word.substr(0, 6))) {
+    } else if (word.compare(0, 4, "SAVE") == 0) {
+      std::string key = trim_text(opt.substr(4, 255));
+      e.SaveKey = key.empty() ? e.Name() : key;
+      const std::string saved = settings_read("", e.SaveKey, text);
+      e.ScriptText = saved;
+      e.ScriptTextPending = true;
+      e.SetText(saved);
+    } else if (word == "MULTI" || word == "WRAP" || word == "SCROLL" || word == "TABS") {
+      // Multi-line edits come with the input-element options; a single line is kept.
+    } else {
+      ERRNO = 16;
+    }
+  }
+  if (d.design_mode)
+    e.OnMouseDown = [&d](TComponent* s, TMouseButton b, TShiftState, int x, int y) { d.MouseClickEvent(s, b, x, y); };
+}
+
+}  // namespace zrn

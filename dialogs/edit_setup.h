@@ -1,0 +1,13 @@
+// EDIT elements: the text, hint and options.
+#pragma once
+
+namespace zrn {
+
+class ElementArgs;
+class TControl;
+class TZRNDialog;
+
+TControl* create_edit(TZRNDialog& dialog);
+void setup_edit(TZRNDialog& dialog, TControl& element, ElementArgs& args);
+
+}  // namespace zrn
