@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "engine/api.h"
+#include "platform/ui/deferred_free.h"
 #include "support/timers.h"
 
 namespace zrn {
@@ -88,6 +89,7 @@ void install_system_messages() {
   static ClockWatch* watch = new ClockWatch();
   (void)watch;
   QObject::connect(app, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
+    UiBusy busy;
     if (!run_shutdown_query()) manager.cancel();
   });
 }

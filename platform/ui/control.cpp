@@ -9,6 +9,7 @@
 
 #include "platform/ui/control_widget.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/deferred_free.h"
 #include "platform/ui/form.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/widget_registry.h"
@@ -294,6 +295,8 @@ bool TControl::handle_widget_event(QObject* watched, QEvent* event) {
   // Every handler below may free this control (a click that removes its own element, a close):
   // the guard tells us whether it still exists afterwards.
   QPointer<QWidget> alive(w);
+  // Nothing is freed while a handler runs: what it tears down waits for the next safe point.
+  UiBusy busy;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {

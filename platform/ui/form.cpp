@@ -28,9 +28,11 @@ class FormWidget : public ControlWidget {
   void closeEvent(QCloseEvent* event) override {
     // Qt never closes or deletes the window by itself: the form decides (hide, free, nothing).
     event->ignore();
+    UiBusy busy;
     if (m_form) m_form->user_close();
   }
   void keyPressEvent(QKeyEvent* event) override {
+    UiBusy busy;
     if (m_form && m_form->route_unhandled_key(event)) event->accept();
     else event->ignore();
   }
@@ -43,6 +45,7 @@ class FormWidget : public ControlWidget {
     for (const QUrl& url : event->mimeData()->urls())
       if (url.isLocalFile()) names.push_back(url.toLocalFile().toStdString());
     event->acceptProposedAction();
+    UiBusy busy;
     m_form->OnDropFiles(names);
   }
   void showEvent(QShowEvent*) override {
