@@ -91,6 +91,15 @@ TEST(DialogScripts, ElementNamesAndRemoval) {
   }
 }
 
+// Regression: a NUL inside an evaluated parameter once split it into two items, shifting every
+// later one (the hint became an option, error 16); the parameter is cut at the NUL instead.
+TEST(DialogScripts, NulInsideParameterStaysOneItem) {
+  EXPECT_EQ(console_of("OPTION ERRORTRAP,E\nDIALOG CREATE,Main,-1,0,200,100\n"
+                       "DIALOG ADD,BUTTON,B1,10,10,80,24,A@CHR(0)B,tip\n"
+                       "WRITELINE CONSOLE,[@DLGTEXT(B1)]\nEXIT\n:E\nWRITELINE CONSOLE,[@ERROR(E)]\n"),
+            "[A]\r\n");
+}
+
 // CLOSE: a second dialog refuses the user's close until DIALOG CLOSE; teardown renumbers the
 // later dialogs and makes dialog 0 current; the event keeps the number it was queued with.
 TEST(DialogScripts, TeardownRenumbersAndQueuesClose) {
@@ -98,13 +107,13 @@ TEST(DialogScripts, TeardownRenumbersAndQueuesClose) {
       "DIALOG CREATE,Main,-1,0,200,100\nDIALOG CREATE,Two,-1,0,200,100\n"
       "DIALOG CREATE,Three,-1,0,200,100\n"
       "DIALOG SELECT,1\nDIALOG CLOSE\n"
-      "WRITELINE CONSOLE,[@DLGTEXT()][@EVENT()][@EVENT(D)]\n"
+      "WRITELINE CONSOLE,[@DLGTEXT()][@EVENT(D)][@EVENT()]\n"
       "DIALOG SELECT,1\nWRITELINE CONSOLE,[@DLGTEXT()]\n"
       "DIALOG SELECT,2\n%K = @OK()\nWRITELINE CONSOLE,[%K]\n"
       "DIALOG SELECT,0\nDIALOG CLOSE\nDIALOG CLOSE\n"
       "WRITELINE CONSOLE,[@DLGTEXT()][@EVENT()][@EVENT()]\n");
   // Dialog 0 stays after its CLOSE; the repeated CLOSE is dropped as the newest event's name.
-  EXPECT_EQ(out, "[Main][CLOSE][]\r\n[Three]\r\n[]\r\n[Main][CLOSE][]\r\n");
+  EXPECT_EQ(out, "[Main][CLOSE|1][]\r\n[Three]\r\n[]\r\n[Main][CLOSE][]\r\n");
 }
 
 // SHOW empties the queue first; SHOWMODAL with nobody to answer ends at once as a user close.
@@ -143,6 +152,23 @@ TEST(DialogScripts, SavedValuesOverTwoRuns) {
         "DIALOG SHOW\nWRITELINE CONSOLE,[@DLGTEXT(Name1)][@DLGPOS(,TL)]\n";
     EXPECT_EQ(console_of(second, o), "[kept][120|140]\r\n") << c.label;
   }
+}
+
+// The window functions see the runtime's own dialogs and windowed elements; WINDOW CLOSE goes
+// through the dialog's own close handling (a later dialog refuses it, but CLOSE is queued).
+TEST(DialogScripts, WindowFunctionsSeeDialogs) {
+  const std::string out = console_of(
+      "DIALOG CREATE,Main,-1,0,200,100\nDIALOG ADD,EDIT,E1,10,10,100,20\n"
+      "DIALOG CREATE,Two,-1,0,150,80,CLASS Tools\nDIALOG SHOW\n"
+      "WRITELINE CONSOLE,[@WINTEXT(#Tools)][@WINCLASS(Main)]\n"
+      "DIALOG SELECT,0\n%H = @WINEXISTS(~E1)\nDIALOG SELECT,1\n%M = @WINEXISTS(Main)\n"
+      "WRITELINE CONSOLE,[@NOT(@NULL(%H))][@NOT(@NULL(%M))][@DLGPOS(,I)]\n"
+      "WINDOW CLOSE,Two\n"
+      "WRITELINE CONSOLE,[@EVENT(D)][@WINTEXT(Two)]\n");
+  const size_t handle_at = out.find("[%");
+  ASSERT_NE(handle_at, std::string::npos) << out;
+  EXPECT_EQ(out.substr(0, handle_at), "[Two][#TZRNDialog]\r\n[1][1]") << out;
+  EXPECT_NE(out.find("[CLOSE|1][Two]\r\n"), std::string::npos) << out;
 }
 
 }  // namespace

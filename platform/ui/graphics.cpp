@@ -1,0 +1,94 @@
+#include "platform/ui/graphics.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+
+namespace zrn {
+
+void TBitmap::SetSize(int32_t width, int32_t height) {
+  width = std::clamp(width, 0, 32767);
+  height = std::clamp(height, 0, 32767);
+  if (width == 0 || height == 0) {
+    m_image = QImage();
+    return;
+  }
+  QImage next(width, height, QImage::Format_RGB32);
+  next.fill(Qt::white);
+  if (!m_image.isNull()) {
+    QPainter p(&next);
+    p.drawImage(0, 0, m_image);
+  }
+  m_image = next;
+  if (m_depth == 0) m_depth = 32;
+}
+
+bool TBitmap::load_from_bytes(const std::string& bytes) {
+  QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setDecideFormatFromContent(true);
+  // A picture larger than any window could show is refused rather than decoded into gigabytes.
+  const QSize size = reader.size();
+  if (size.isValid() && (size.width() > 32767 || size.height() > 32767)) return false;
+  QImage img = reader.read();
+  if (img.isNull()) return false;
+  const int depth = img.depth();
+  m_image = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  m_depth = depth;
+  return true;
+}
+
+void TBitmap::Clear() {
+  m_image = QImage();
+  m_depth = 0;
+}
+
+void TBitmap::paint(const std::function<void(TCanvas&)>& draw) {
+  if (m_image.isNull()) return;
+  QPainter p(&m_image);
+  TCanvas canvas(&p);
+  draw(canvas);
+}
+
+TColor TBitmap::pixel(int32_t x, int32_t y) const {
+  if (!m_image.valid(x, y)) return -1;
+  const QRgb c = m_image.pixel(x, y);
+  return rgb_colour(qRed(c), qGreen(c), qBlue(c));
+}
+
+void TBitmap::set_image(const QImage& image, int32_t depth) {
+  m_image = image;
+  m_depth = image.isNull() ? 0 : depth;
+}
+
+int32_t TImageList::Add(const QImage& image) {
+  m_images.push_back(image.size() == QSize(m_width, m_height)
+                         ? image
+                         : image.scaled(m_width, m_height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  return Count() - 1;
+}
+
+const QImage* TImageList::image(int32_t index) const {
+  return index >= 0 && index < Count() ? &m_images[static_cast<size_t>(index)] : nullptr;
+}
+
+void TImageList::Draw(TCanvas& canvas, int32_t x, int32_t y, int32_t index, bool enabled) const {
+  const QImage* img = image(index);
+  if (!img) return;
+  if (enabled) {
+    canvas.Draw(x, y, *img);
+    return;
+  }
+  QImage grey = img->convertToFormat(QImage::Format_ARGB32);
+  for (int yy = 0; yy < grey.height(); ++yy)
+    for (int xx = 0; xx < grey.width(); ++xx) {
+      const QRgb c = grey.pixel(xx, yy);
+      const int g = (qGray(c) + 255) / 2;
+      grey.setPixel(xx, yy, qRgba(g, g, g, qAlpha(c)));
+    }
+  canvas.Draw(x, y, grey);
+}
+
+}  // namespace zrn
