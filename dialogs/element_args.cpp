@@ -18,6 +18,12 @@ std::string ElementArgs::next_trimmed(const std::string& def) {
   return t.empty() ? def : t;
 }
 
+std::vector<std::string> ElementArgs::take_rest() {
+  std::vector<std::string> items;
+  while (!used_up()) items.push_back(next_item());
+  return items;
+}
+
 int32_t ElementArgs::next_number(int32_t def) { return TEXTTOINTDEF(next_item(), def); }
 
 }  // namespace zrn

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zrn {
 
@@ -14,6 +15,8 @@ class ElementArgs {
   std::string next_item();
   std::string next_trimmed(const std::string& def);
   int32_t next_number(int32_t def);
+  // Every item not read yet, empty ones included, and the text is used up.
+  std::vector<std::string> take_rest();
 
  private:
   std::string m_text;

@@ -7,6 +7,8 @@
 
 #include "dialogs/element_args.h"
 #include "dialogs/element_types.h"
+#include "dialogs/ext_element.h"
+#include "engine/ext/ext_host.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 #include "platform/ui/deferred_free.h"
@@ -66,6 +68,19 @@ void create_element(TZRNDialog& d, const ElementType& type, ElementArgs& args) {
   e.release();
 }
 
+// An element type of a loaded extension: the placeholder is placed like any element, then the
+// extension hears of it.
+void create_extension_element(TZRNDialog& d, const std::string& type_word, int32_t extension,
+                              ElementArgs& args) {
+  auto e = std::make_unique<TZRNExtElement>(&d, type_word, extension);
+  if (!place_element(d, *e, args, 0, 0)) return;
+  if (d.design_mode) e->OnClick = [&d](TComponent* s) { d.ControlClickEvent(s); };
+  TZRNExtElement* element = e.release();
+  const TWinControl* parent = element->Parent();
+  const uint64_t parent_handle = parent ? parent->Handle() : d.Handle();
+  element->announce(parent_handle, d.Handle(), d.design_mode, args.take_rest());
+}
+
 }  // namespace
 
 void TZRNDialog::CREATECONTROL(const std::string& block) {
@@ -80,8 +95,9 @@ void TZRNDialog::CREATECONTROL(const std::string& block) {
   } else if (const ElementType* type = is_element_type_start(pos) ? element_type_at(pos) : nullptr) {
     create_element(*this, *type, args);
   } else {
-    // Extension element types join with the extension-element code; until then an unknown type.
-    ERRNO = 14;
+    const int32_t extension = ext_for_element_type(type_word);
+    if (extension < 0 || !is_identifier(type_word)) ERRNO = 14;
+    else create_extension_element(*this, type_word, extension, args);
   }
 }
 
@@ -105,6 +121,7 @@ void TZRNDialog::REMOVECONTROL(std::string_view name) {
         schedule_free(*it);
       }
     }
+    if (auto* ext = dynamic_cast<TZRNExtElement*>(c)) ext->send_remove();
     if (auto* ctl = dynamic_cast<TControl*>(c)) ctl->SetParent(nullptr);
     c->ChangeOwner(nullptr);
     schedule_free(c);

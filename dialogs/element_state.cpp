@@ -9,11 +9,13 @@
 #include <thread>
 
 #include "dialogs/zrn_dialog.h"
+#include "dialogs/ext_element.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 #include "platform/ui/screen.h"
 #include "support/names.h"
 #include "support/registry/registry.h"
+#include "support/text_helpers.h"
 
 namespace zrn {
 namespace {
@@ -42,6 +44,11 @@ void TZRNDialog::SETCONTROL(std::string_view name, const std::string& verb) {
   if (!is_identifier(name)) { ERRNO = 23; return; }
   TControl* c = element(name);
   if (!c) { ERRNO = 23; return; }
+  if (auto* ext = dynamic_cast<TZRNExtElement*>(c)) {
+    if (pos == kAttach) return;
+    if (!ext->send_with_status({"DIALOG", verb, c->Name()})) throw EExternalException();
+    return;
+  }
   switch (pos) {
     case kFocus:
       focus_name.clear();
@@ -75,8 +82,14 @@ void TZRNDialog::CONTROLPOS(std::string_view name, int32_t& top, int32_t& left, 
     } else {
       int32_t ot = 0, ol = 0;
       container_offset(c, ot, ol);
-      top = c->Top() + ot; left = c->Left() + ol; width = c->Width(); height = c->Height();
-      handle = c->is_windowed() ? c->Handle() : 0;
+      if (auto* ext = dynamic_cast<TZRNExtElement*>(c)) {
+        if (!ext->position(top, left, width, height, handle)) throw EExternalException();
+      } else {
+        top = c->Top(); left = c->Left(); width = c->Width(); height = c->Height();
+        handle = c->is_windowed() ? c->Handle() : 0;
+      }
+      top += ot;
+      left += ol;
     }
     top = UNSCALE(top); left = UNSCALE(left); width = UNSCALE(width); height = UNSCALE(height);
     return;
@@ -100,6 +113,11 @@ void TZRNDialog::CONTROLPOS(std::string_view name, int32_t& top, int32_t& left, 
   if (width > 0) nw = SCALE(width);
   if (height > 0) nh = SCALE(height);
   c->SetBounds(nl, nt, nw, nh);
+  if (auto* ext = dynamic_cast<TZRNExtElement*>(c)) {
+    const auto n = [](int32_t v) { return STRVAL(v); };
+    if (!ext->send_with_status({"DIALOG", "SETPOS", c->Name(), n(c->Top()), n(c->Left()), n(c->Width()), n(c->Height())}))
+      throw EExternalException();
+  }
 }
 
 uint64_t TZRNDialog::CONTROLHANDLE(std::string_view name) {

@@ -2,6 +2,7 @@
 // class; the first row whose class matches decides.
 #include "controls/edit.h"
 #include "controls/flat_button.h"
+#include "dialogs/ext_element.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 
@@ -32,7 +33,25 @@ void set_edit(TZRNDialog&, TControl* c, const std::string& v) {
 }
 void clear_edit(TZRNDialog& d, TControl* c, bool) { set_edit(d, c, std::string()); }
 
+// Extension elements: a raise inside the extension makes SET fail (error 23) and GET or CLEAR
+// an unhandled exception of the line (error 33).
+std::string ext_text(TControl* c) {
+  std::string answer;
+  int32_t status = 0;
+  if (!static_cast<TZRNExtElement*>(c)->query("DLGTEXT", answer, status)) throw EExternalException();
+  return answer;
+}
+void set_ext(TZRNDialog&, TControl* c, const std::string& v) {
+  if (!static_cast<TZRNExtElement*>(c)->send_with_status({"DIALOG", "SET", c->Name(), v}))
+    throw EExternalException();
+}
+void clear_ext(TZRNDialog&, TControl* c, bool) {
+  if (!static_cast<TZRNExtElement*>(c)->send_with_status({"DIALOG", "CLEAR", c->Name()}))
+    throw EExternalException();
+}
+
 const ValueRow kRows[] = {
+    {is<TZRNExtElement>, ext_text, set_ext, clear_ext},
     {is<TZRNEdit>, edit_text, set_edit, clear_edit},
     {is<TZRNFlatBtn>, caption_of, set_caption, nullptr},
 };

@@ -245,8 +245,10 @@ int32_t ext_for_element_type(std::string_view type) {
   return extension(~line) != nullptr ? ~line : -1;
 }
 
-bool ext_send_message(int32_t number, std::initializer_list<std::string_view> texts,
-                      int32_t& status) {
+namespace {
+
+template <typename Texts>
+bool send_message_block(int32_t number, const Texts& texts, int32_t& status) {
   const TExtCommand* ext = extension(number);
   if (ext == nullptr || ext->CommandProc == nullptr) return false;
   ExtBlock block;
@@ -257,6 +259,17 @@ bool ext_send_message(int32_t number, std::initializer_list<std::string_view> te
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool ext_send_message(int32_t number, std::initializer_list<std::string_view> texts,
+                      int32_t& status) {
+  return send_message_block(number, texts, status);
+}
+
+bool ext_send_message(int32_t number, const std::vector<std::string>& texts, int32_t& status) {
+  return send_message_block(number, texts, status);
 }
 
 bool ext_send_query(int32_t number, std::initializer_list<std::string_view> texts,

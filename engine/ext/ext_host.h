@@ -73,6 +73,7 @@ int32_t ext_for_element_type(std::string_view type);
 // number names no extension, it lacks CommandProc, or the call raised.
 bool ext_send_message(int32_t number, std::initializer_list<std::string_view> texts,
                       int32_t& status);
+bool ext_send_message(int32_t number, const std::vector<std::string>& texts, int32_t& status);
 // Sends a query block to FuncProc and copies the answer; with `status` given, StatProc is asked
 // afterwards. False when the number names no extension, an entry point is missing, or a call
 // raised.

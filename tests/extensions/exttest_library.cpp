@@ -6,6 +6,10 @@
 // to return (the default list when the key is absent), then any of "mp=N", "bs=N", "tag=T",
 // "null" (return no list at all), "throw" (raise inside Init).
 //
+// DIALOG element messages (blocks beginning with "DIALOG") are read by their own layout and
+// logged as kind "D"; their status comes from ZRNEXTTEST_DLG_<MESSAGE> ("throw" raises). Queries
+// DLGTEXT, DLGPOS and GETTIP answer ZRNEXTTEST_ANS_<QUERY> with status ZRNEXTTEST_STAT_<QUERY>.
+//
 // A command block is read as the called name (block form 2) and max(mp, 1) parameters, or as
 // many as the last XMAX set; a function block up to its first empty text.
 #include <atomic>
@@ -141,6 +145,50 @@ int32_t command(const std::vector<std::string>& t) {
   return g_result.c_str();
 }
 
+std::string env_or(const std::string& name, const char* fallback) {
+  const char* v = std::getenv(name.c_str());
+  return v != nullptr ? v : fallback;
+}
+
+// Items of a DIALOG message: a fixed count per message, ADD up to four empty items in a row.
+int32_t dialog_message(const char* block) {
+  std::string raw;
+  const char* p = block;
+  std::vector<std::string> texts;
+  auto next = [&] {
+    std::string t(p);
+    raw += t;
+    raw += '\0';
+    p += t.size() + 1;
+    texts.push_back(t);
+  };
+  next();
+  next();
+  const std::string message = texts[1];
+  struct Layout { const char* name; int items; };
+  static constexpr Layout kLayouts[] = {{"SETPARENT", 5}, {"SETPOS", 7}, {"SET", 4}, {"CLEAR", 3},
+                                        {"REMOVE", 3}};
+  int items = 3;  // the verbs: DIALOG, verb, name
+  for (const Layout& l : kLayouts)
+    if (message == l.name) items = l.items;
+  if (message == "ADD") {
+    int empties = 0;
+    while (empties < 4) {
+      next();
+      empties = texts.back().empty() ? empties + 1 : 0;
+    }
+  } else {
+    while (static_cast<int>(texts.size()) < items) next();
+    raw += '\0';  // the block's end
+  }
+  log_line("D", hex(raw));
+  const std::string status = env_or("ZRNEXTTEST_DLG_" + message, "0");
+  if (status == "throw") throw std::runtime_error("test extension element failure");
+  return to_int(status);
+}
+
+bool is_query(const std::string& name) { return name == "DLGTEXT" || name == "DLGPOS" || name == "GETTIP"; }
+
 }  // namespace
 
 extern "C" {
@@ -186,6 +234,7 @@ __attribute__((visibility("default"))) const char* Init(uintptr_t app_handle,
 #endif
 
 __attribute__((visibility("default"))) int32_t CommandProc(const char* block) {
+  if (std::string(block) == "DIALOG") return dialog_message(block);
   std::string raw;
   const std::vector<std::string> texts = read_texts(block, (g_form == 2 ? 1 : 0) + g_max, raw);
   log_line("C", hex(raw));
@@ -197,6 +246,12 @@ __attribute__((visibility("default"))) const char* FuncProc(const char* block) {
   std::string raw;
   const std::vector<std::string> texts = read_until_empty(block, raw);
   log_line("F", hex(raw));
+  if (!texts.empty() && is_query(texts[0])) {
+    g_result = env_or("ZRNEXTTEST_ANS_" + texts[0], "");
+    if (g_result == "throw") throw std::runtime_error("test extension query failure");
+    g_next_status = to_int(env_or("ZRNEXTTEST_STAT_" + texts[0], "0"));
+    return g_result.c_str();
+  }
   return function(texts);
 }
 
