@@ -47,6 +47,7 @@ TEST(ExtMessages, ElementMessagesReachTheExtension) {
     test::write_file(dir.path() + "/" + f, test::read_file(kExtDir + "/" + f));
   const std::string log = dir.path() + "/ext.log";
   ::setenv("ZRNEXTTEST_LOG", log.c_str(), 1);
+  ::setenv("ZRNEXTTEST_ANS_DLGTEXT", "R:G1", 1);
   ASSERT_EQ(::chdir(dir.path().c_str()), 0);
 
   register_builtin_handlers();
@@ -75,7 +76,7 @@ TEST(ExtMessages, ElementMessagesReachTheExtension) {
   // Element messages carry their own first text whatever the block form.
   const std::string text = test::read_file(log);
   // "DIALOG" "SET" "G1" "42" and "DLGTEXT" "G1", each text and the block NUL-terminated.
-  EXPECT_NE(text.find("- C 4449414c4f4700" "53455400" "473100" "343200" "00\n"), std::string::npos)
+  EXPECT_NE(text.find("- D 4449414c4f4700" "53455400" "473100" "343200" "00\n"), std::string::npos)
       << text;
   EXPECT_NE(text.find("- F 444c4754455854" "00" "473100" "00\n"), std::string::npos) << text;
 }
