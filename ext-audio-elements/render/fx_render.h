@@ -1,0 +1,20 @@
+// The element drawing entry shared by views and scenes, and the renderers behind it. Every
+// renderer draws the element's whole rectangle (0, 0, w, h) with the value clamped to 0..100.
+#pragma once
+
+#include <cstdint>
+
+#include "ext-audio-elements/core/fx_element.h"
+#include "ext-audio-elements/draw/fx_context.h"
+
+namespace zrn::fx {
+
+using FxRenderer = void (*)(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
+
+void FxDrawVuMeter(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
+void FxDrawLed(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
+
+// Nothing for elements under 8 x 8 points, or whose type has no renderer yet.
+void FxDrawElement(const TVu& e, TFxContext* c, int32_t w, int32_t h);
+
+}  // namespace zrn::fx
