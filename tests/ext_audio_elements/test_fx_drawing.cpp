@@ -271,6 +271,31 @@ TEST(FxDrawing, DialFace) {
   EXPECT_GT(differing, 0);
 }
 
+// A surface used as paint covers only its own rectangle at its offset; drawing a surface puts
+// it at its size in points whatever its backing scale.
+TEST(FxDrawing, SurfacePaint) {
+  FxBackingScale = 2;
+  TFxSurface* tile = FxSurfaceCreate(false, 6, 6);
+  FxBackingScale = 1;
+  ASSERT_NE(tile, nullptr);
+  TFxContext* t = FxContextForSurface(tile);
+  FxFillRect(t, FxOpaque(FxRgb(250, 10, 20)), 0, 0, 6, 6);
+  FxContextFree(t);
+
+  Canvas k(20, 20);
+  FxSetSourceSurface(k.c, tile, 5, 5);
+  FxRect(k.c, 0, 0, 20, 20);
+  FxFill(k.c);
+  EXPECT_EQ(k.at(5, 5), (Rgb{250, 10, 20}));
+  EXPECT_EQ(k.at(10, 10), (Rgb{250, 10, 20}));
+  EXPECT_EQ(k.at(11, 11), kBlack);
+  EXPECT_EQ(k.at(4, 4), kBlack);
+  FxSurfaceDraw(k.c->target, tile, 12, 0);
+  EXPECT_EQ(k.at(17, 5), (Rgb{250, 10, 20}));
+  EXPECT_EQ(k.at(18, 6), kBlack);
+  FxSurfaceFree(tile);
+}
+
 // Colour helpers and tables: packed and paint colours, shading, GOLD as a skin and as a lamp.
 TEST(FxDrawing, Colours) {
   EXPECT_EQ(FxRgb(1, 2, 3), 0x030201u);

@@ -77,6 +77,7 @@ TEST(FxInterface, MessagesAndStatuses) {
       {"setpos", {"SETPOS", "V1", "5", "6", "70", "40"}, 0, ""},
       {"setpos.pos", {"?", "DLGPOS", "V1"}, 0, "5|6|70|40|0"},
       {"setpos.ignored", {"SETPOS", "V1", "-1", "6", "0", "x"}, 0, ""},
+      {"setpos.outside_32_bits", {"SETPOS", "V1", "1", "1", "4294967297", "40"}, 0, ""},
       {"setpos.ignored.pos", {"?", "DLGPOS", "V1"}, 0, "5|6|70|40|0"},
       {"setparent", {"SETPARENT", "0", "77", ""}, 0, ""},
       {"plate", {"ADD", "PLATE", "P1", "0", "0", "200", "100"}, 0, ""},

@@ -221,6 +221,16 @@ TEST_F(FxRender, TinyClassicMeterSpoilsNothing) {
   EXPECT_TRUE(near(p.at(20, 26), lens_top({240, 45, 35}, {141, 26, 20}), 2)) << p.at(20, 26);
 }
 
+// An element far larger than the picture is drawn clipped to it, allocates nothing of its
+// size, and leaves the elements after it alone.
+TEST_F(FxRender, HugeElementInSmallScene) {
+  const Png p(scene("ADD,VUMETER,A,0,0,2000000000,2000000000,50,,CLASSIC\n"
+                    "ADD,VUMETER,B,0,0,30000,30000,50\nADD,LED,C,10,10,40,40,90",
+                    80, 80));
+  EXPECT_EQ(p.at(10, 10), (Rgb{200, 201, 204}));
+  EXPECT_TRUE(near(p.at(30, 16), lens_top({240, 45, 35}, {141, 26, 20}), 2)) << p.at(30, 16);
+}
+
 // Failure answers write nothing: a type index outside 0..12 and sizes above the caps give -1,
 // a path that cannot be written gives 1; no half-written or temporary file is left behind.
 TEST_F(FxRender, FailuresWriteNothing) {
