@@ -26,7 +26,8 @@ constexpr FxRenderer kRenderers[kKindCount] = {
 }  // namespace
 
 void FxDrawElement(const TVu& e, TFxContext* c, int32_t w, int32_t h) {
-  if (w < 8 || h < 8 || e.Kind < 0 || e.Kind >= kKindCount) return;
+  if (w < 8 || h < 8 || w > kFxMaxElementSide || h > kFxMaxElementSide) return;
+  if (e.Kind < 0 || e.Kind >= kKindCount) return;
   if (FxRenderer render = kRenderers[e.Kind]) render(c, e, w, h, std::clamp(e.Value, 0, 100));
 }
 

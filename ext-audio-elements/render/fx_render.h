@@ -14,7 +14,12 @@ using FxRenderer = void (*)(TFxContext* c, const TVu& e, int32_t w, int32_t h, i
 void FxDrawVuMeter(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
 void FxDrawLed(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
 
-// Nothing for elements under 8 x 8 points, or whose type has no renderer yet.
+// Renderers compute in 32-bit integers with small factors on w and h; above this side no
+// picture can show the element whole anyway, and it is not drawn.
+inline constexpr int32_t kFxMaxElementSide = 1 << 20;
+
+// Nothing for elements under 8 x 8 points or above the largest side, or whose type has no
+// renderer yet.
 void FxDrawElement(const TVu& e, TFxContext* c, int32_t w, int32_t h);
 
 }  // namespace zrn::fx

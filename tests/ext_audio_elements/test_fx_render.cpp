@@ -221,13 +221,18 @@ TEST_F(FxRender, TinyClassicMeterSpoilsNothing) {
   EXPECT_TRUE(near(p.at(20, 26), lens_top({240, 45, 35}, {141, 26, 20}), 2)) << p.at(20, 26);
 }
 
-// An element far larger than the picture is drawn clipped to it, allocates nothing of its
-// size, and leaves the elements after it alone.
+// An element far larger than the picture is drawn clipped to it and allocates nothing of its
+// size; one above 2^20 points a side is not drawn at all. Neither spoils the elements after it.
 TEST_F(FxRender, HugeElementInSmallScene) {
   const Png p(scene("ADD,VUMETER,A,0,0,2000000000,2000000000,50,,CLASSIC\n"
                     "ADD,VUMETER,B,0,0,30000,30000,50\nADD,LED,C,10,10,40,40,90",
                     80, 80));
+  EXPECT_EQ(p.at(5, 5), (Rgb{18, 20, 26}));  // B's dark face
   EXPECT_EQ(p.at(10, 10), (Rgb{200, 201, 204}));
+  const Png alone(scene("ADD,VUMETER,A,0,0,1048577,100,50,,CLASSIC", 20, 20));
+  EXPECT_EQ(alone.at(0, 0), kSceneGrey);
+  const Png largest(scene("ADD,VUMETER,A,0,0,1048576,100,50,,CLASSIC", 20, 20));
+  EXPECT_EQ(largest.at(0, 0), (Rgb{227, 227, 227}));
   EXPECT_TRUE(near(p.at(30, 16), lens_top({240, 45, 35}, {141, 26, 20}), 2)) << p.at(30, 16);
 }
 
