@@ -312,6 +312,9 @@ bool TControl::handle_widget_event(QObject* watched, QEvent* event) {
       const TMouseButton b = button_of(me->button());
       const bool was_pressed = m_pressed_button == static_cast<int>(b);
       m_pressed_button = -1;
+      // A disabled control hears no mouse input, except the release of a press it took while it
+      // was still enabled.
+      if (!m_enabled && !was_pressed) return true;
       MouseUp(b, shift_state_of(me->modifiers(), me->buttons()), p.x(), p.y());
       if (alive && was_pressed && b == TMouseButton::mbLeft && (ControlStyle & csClickEvents) &&
           m_enabled && contains_point(p.x(), p.y()))
@@ -319,6 +322,7 @@ bool TControl::handle_widget_event(QObject* watched, QEvent* event) {
       return false;
     }
     case QEvent::MouseMove: {
+      if (!m_enabled) return false;
       auto* me = static_cast<QMouseEvent*>(event);
       const QPoint p = me->position().toPoint();
       MouseMove(shift_state_of(me->modifiers(), me->buttons()), p.x(), p.y());
