@@ -181,3 +181,40 @@ TEST_F(FlatButtonInput, FocusTracksActiveButton) {
 
 }  // namespace
 }  // namespace zrn::test
+
+namespace zrn::test {
+namespace {
+
+// A click handler may free its own button (mouse release, space release, Enter, accelerator):
+// nothing of the button is touched afterwards.
+TEST_F(FlatButtonInput, ClickHandlerMayFreeTheButton) {
+  show();
+  enum class Act { kMouse, kSpace, kEnter, kAccelerator };
+  const struct {
+    const char* label;
+    Act act;
+  } rows[] = {{"free.mouse_release", Act::kMouse},
+              {"free.space_release", Act::kSpace},
+              {"free.enter", Act::kEnter},
+              {"free.accelerator", Act::kAccelerator}};
+  for (const auto& r : rows) {
+    TZRNFlatBtn* victim = add_button("&Quit", 100, 10);
+    bool freed = false;
+    victim->OnClick = [&freed](TComponent* sender) {
+      freed = true;
+      delete sender;  // the handler itself goes with it: nothing may follow
+    };
+    switch (r.act) {
+      case Act::kMouse: QTest::mouseClick(window(), Qt::LeftButton, {}, at(victim, 10, 10)); break;
+      case Act::kSpace: focus(victim); QTest::keyClick(window(), Qt::Key_Space); break;
+      case Act::kEnter: focus(victim); QTest::keyClick(window(), Qt::Key_Return); break;
+      case Act::kAccelerator: QTest::keyClick(window(), 'q'); break;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(freed) << r.label;
+    EXPECT_EQ(form->ComponentCount(), 1) << r.label;
+  }
+}
+
+}  // namespace
+}  // namespace zrn::test
