@@ -151,6 +151,22 @@ void TZRNFlatBtn::FocusChanged(TControl* sender) {
   TCustomControl::FocusChanged(sender);
 }
 
+// The state, the font and the caption all show in the drawing.
+void TZRNFlatBtn::EnabledChanged() {
+  TCustomControl::EnabledChanged();
+  Invalidate();
+}
+
+void TZRNFlatBtn::FontChanged() {
+  TCustomControl::FontChanged();
+  Invalidate();
+}
+
+void TZRNFlatBtn::TextChanged() {
+  TCustomControl::TextChanged();
+  Invalidate();
+}
+
 void TZRNFlatBtn::ExecuteDefaultAction() {
   if (can_act()) Click();
 }

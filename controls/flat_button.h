@@ -48,6 +48,9 @@ class TZRNFlatBtn : public TCustomControl {
   void KeyDown(uint16_t& key, TShiftState shift) override;
   void KeyUp(uint16_t& key, TShiftState shift) override;
   void FocusChanged(TControl* sender) override;
+  void EnabledChanged() override;
+  void FontChanged() override;
+  void TextChanged() override;
   void Paint(TCanvas& canvas) override;
 
   // The corner radius of a button of that size.

@@ -12,6 +12,7 @@
 
 #include "controls/flat_button.h"
 #include "platform/ui/form.h"
+#include "platform/ui/screen.h"
 #include "tests/common/ui_app.h"
 
 namespace zrn::test {
@@ -56,6 +57,15 @@ TEST(RealDisplay, PointerClickRaisesOneClick) {
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(button->hovered()) << "released over the button";
   EXPECT_FALSE(button->pressed());
+}
+
+// The display the fixture starts: 96 dpi and the screen size it was given.
+TEST(RealDisplay, ScreenMetrics) {
+  ui_app();
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs the xcb platform (Xvfb fixture)";
+  EXPECT_EQ(screen_pixels_per_inch(), 96);
+  EXPECT_EQ(screen_width(), 1280);
+  EXPECT_EQ(screen_height(), 1024);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/ui/deferred_free.h"
 #include "platform/ui/form.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/widget_registry.h"
 #include "tests/common/ui_app.h"
 
@@ -79,6 +80,14 @@ TEST(ControlWindows, ParentlessControlNeverShowsAsWindow) {
   EXPECT_EQ(child->Parent(), nullptr);
   EXPECT_FALSE(shows_as_window(child)) << "windows.parent_freed";
   delete child;
+}
+
+// The offscreen platform the in-process tests run on measures 96 dpi.
+TEST(Screen, OffscreenMetrics) {
+  ui_app();
+  EXPECT_EQ(screen_pixels_per_inch(), 96);
+  EXPECT_GT(screen_width(), 0);
+  EXPECT_GT(screen_height(), 0);
 }
 
 class Tracked : public TComponent {
