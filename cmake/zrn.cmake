@@ -26,11 +26,12 @@ function(zrn_library target)
   target_link_libraries(${target} PUBLIC ${A_LINK})
 endfunction()
 
-# zrn_gtests(LINK <libs>... [ENV <VAR=value>...] [LABELS <label>...])
+# zrn_gtests(LINK <libs>... [ENV <VAR=value>...] [LABELS <label>...] [XVFB])
 # Every test_*.cpp in the current folder becomes its own test program, so a fault in one file
-# never stops the others from building or running.
+# never stops the others from building or running. With XVFB they run on the shared Xvfb
+# display instead of the offscreen platform (cmake/xvfb.cmake).
 function(zrn_gtests)
-  cmake_parse_arguments(A "" "" "LINK;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(A "XVFB" "" "LINK;ENV;LABELS" ${ARGN})
   file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   get_filename_component(group ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   foreach(file ${files})
@@ -38,11 +39,18 @@ function(zrn_gtests)
     set(exe ${group}_${stem})
     add_executable(${exe} ${file})
     target_link_libraries(${exe} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main Threads::Threads)
-    add_test(NAME ${group}.${stem} COMMAND ${exe})
+    if(A_XVFB)
+      add_test(NAME ${group}.${stem} COMMAND ${ZRN_XVFB_RUN} ${ZRN_XVFB_STATE} $<TARGET_FILE:${exe}>)
+    else()
+      add_test(NAME ${group}.${stem} COMMAND ${exe})
+    endif()
     set_tests_properties(${group}.${stem} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZRNRUN_NONINTERACTIVE=1;QT_FONT_DPI=96;${A_ENV}"
       LABELS "${group};${A_LABELS}"
       TIMEOUT 300)
+    if(A_XVFB)
+      zrn_xvfb_join(${group}.${stem})
+    endif()
   endforeach()
 endfunction()
 
@@ -72,3 +80,5 @@ function(zrn_benchmarks)
     endif()
   endforeach()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/xvfb.cmake)

@@ -2,6 +2,7 @@
 // safe point for deferred frees after each pump, the window lookup and the system messages.
 #include "dialogs/dialog_module.h"
 
+#include "controls/mouse_over.h"
 #include "dialogs/dialog_command.h"
 #include "dialogs/system_messages.h"
 #include "dialogs/window_system.h"
@@ -16,6 +17,7 @@ namespace {
 class DialogModule : public DialogServices {
  public:
   void CMDDIALOG(Level& lv) override { dialog_command(lv); }
+  void track_mouse_leave() override { zrn::track_mouse_leave(); }
 };
 
 void dialogs_start() {

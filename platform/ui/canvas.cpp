@@ -3,8 +3,11 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygon>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 namespace zrn {
 namespace {
@@ -12,6 +15,33 @@ namespace {
 QColor qcolour(TColor c) {
   const TColor rgb = ColorToRGB(c);
   return QColor(red_of(rgb), green_of(rgb), blue_of(rgb));
+}
+
+// How far each row of a rounded rectangle starts inside its left edge (the right side mirrors it):
+// a pixel belongs to the shape when its centre lies inside, corners being quarter ellipses of the
+// given diameters. Computed here rather than by the rasterizer so that the shape is exactly
+// symmetric and the same on every machine.
+std::vector<int32_t> round_rect_insets(const TRect& r, int corner_w, int corner_h) {
+  const int32_t w = r.width(), h = r.height();
+  std::vector<int32_t> insets(static_cast<size_t>(std::max(h, 0)), 0);
+  const int64_t ew = std::clamp(corner_w, 0, std::max(w, 0)), eh = std::clamp(corner_h, 0, std::max(h, 0));
+  if (ew < 1 || eh < 1) return insets;
+  // Doubled coordinates keep every centre on the integer grid; rows are measured from the top.
+  const int64_t top_centre = eh, bottom_centre = 2 * int64_t{h} - eh, left_centre = ew;
+  const int64_t limit = ew * ew * eh * eh;
+  for (int32_t y = 0; y < h; ++y) {
+    const int64_t py = 2 * int64_t{y} + 1;
+    const int64_t dy = py < top_centre ? top_centre - py : py > bottom_centre ? py - bottom_centre : 0;
+    if (dy == 0) continue;
+    int32_t inset = 0;
+    for (; 2 * inset < w; ++inset) {
+      const int64_t px = 2 * int64_t{inset} + 1;
+      const int64_t dx = px < left_centre ? left_centre - px : 0;
+      if (dx * dx * eh * eh + dy * dy * ew * ew <= limit) break;
+    }
+    insets[static_cast<size_t>(y)] = inset;
+  }
+  return insets;
 }
 
 QString qtext(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -66,43 +96,63 @@ void TCanvas::Rectangle(const TRect& r) {
   }
 }
 
+// GDI shapes cover exactly their rectangle: the outline is the outer ring one pen wide, the brush
+// fills what lies inside it.
 void TCanvas::RoundRect(const TRect& r, int corner_w, int corner_h) {
-  if (r.width() <= 0 || r.height() <= 0) return;
-  // A path of the GDI shape: the interior is the rectangle with quarter-ellipse corners of the
-  // given diameters, filled without antialiasing so every pixel is either shape or surface.
-  QPainterPath path;
-  path.addRoundedRect(QRectF(r.Left, r.Top, r.width(), r.height()), corner_w / 2.0, corner_h / 2.0);
-  m_painter->save();
-  m_painter->setPen(Qt::NoPen);
-  if (Brush.Style != TBrushStyle::bsClear) {
-    m_painter->setBrush(qcolour(Brush.Color));
-    m_painter->drawPath(path);
-  }
-  m_painter->restore();
-  if (Pen.Style != TPenStyle::psClear && Pen.Width >= 1 &&
-      !(Brush.Style != TBrushStyle::bsClear && ColorToRGB(Pen.Color) == ColorToRGB(Brush.Color))) {
-    apply_pen();
-    m_painter->setBrush(Qt::NoBrush);
-    m_painter->drawRoundedRect(QRect(r.Left, r.Top, r.width() - 1, r.height() - 1),
-                               corner_w / 2.0, corner_h / 2.0);
+  const int32_t w = r.width(), h = r.height();
+  if (w <= 0 || h <= 0) return;
+  const bool filled = Brush.Style != TBrushStyle::bsClear;
+  bool outlined = Pen.Style != TPenStyle::psClear && Pen.Width >= 1;
+  if (outlined && filled && ColorToRGB(Pen.Color) == ColorToRGB(Brush.Color)) outlined = false;
+  const int32_t p = outlined ? std::min(Pen.Width, std::max(w, h)) : 0;
+  const std::vector<int32_t> outer = round_rect_insets(r, corner_w, corner_h);
+  const TRect inside = Rect(r.Left + p, r.Top + p, r.Right - p, r.Bottom - p);
+  const std::vector<int32_t> inner =
+      p > 0 ? round_rect_insets(inside, corner_w - 2 * p, corner_h - 2 * p) : outer;
+  const QColor pen = qcolour(Pen.Color), brush = qcolour(Brush.Color);
+  auto span = [&](int32_t y, int32_t x0, int32_t x1, const QColor& c) {
+    if (x1 > x0) m_painter->fillRect(QRect(x0, y, x1 - x0, 1), c);
+  };
+  for (int32_t row = 0; row < h; ++row) {
+    const int32_t y = r.Top + row;
+    const int32_t a = outer[static_cast<size_t>(row)];
+    const bool in_inner = y >= inside.Top && y < inside.Bottom && inside.width() > 0;
+    if (!in_inner) {
+      if (outlined) span(y, r.Left + a, r.Right - a, pen);
+      continue;
+    }
+    const int32_t b = inner[static_cast<size_t>(y - inside.Top)];
+    const int32_t x0 = inside.Left + b, x1 = inside.Right - b;
+    if (outlined) {
+      span(y, r.Left + a, std::min(x0, r.Right - a), pen);
+      span(y, std::max(x1, r.Left + a), r.Right - a, pen);
+    }
+    if (filled) span(y, std::max(x0, r.Left + a), std::min(x1, r.Right - a), brush);
   }
 }
 
-void TCanvas::Ellipse(const TRect& r) {
-  if (r.width() <= 0 || r.height() <= 0) return;
-  apply_pen();
-  apply_brush();
-  m_painter->drawEllipse(QRect(r.Left, r.Top, r.width() - 1, r.height() - 1));
-}
+void TCanvas::Ellipse(const TRect& r) { RoundRect(r, r.width(), r.height()); }
 
 void TCanvas::MoveTo(int32_t x, int32_t y) { m_pen_x = x; m_pen_y = y; }
 
 void TCanvas::LineTo(int32_t x, int32_t y) {
-  apply_pen();
-  // GDI leaves the end point out; Qt's aliased line includes it, so stop one step short.
   const int dx = x - m_pen_x, dy = y - m_pen_y;
   const int steps = std::max(std::abs(dx), std::abs(dy));
-  if (steps > 0) {
+  if (steps > 0 && Pen.Style == TPenStyle::psSolid && Pen.Width == 1) {
+    // GDI steps along the major axis and leaves the end point out; stopping a Qt line one pixel
+    // short would bend its slope, so the pixels are placed here (minor axis rounded half up).
+    const auto along = [steps](int d, int i) {
+      const int64_t twice = 2 * int64_t{d} * i + steps, den = 2 * int64_t{steps};
+      return static_cast<int>(twice >= 0 ? twice / den : -((-twice + den - 1) / den));
+    };
+    QPolygon points(steps);
+    for (int i = 0; i < steps; ++i) points.setPoint(i, m_pen_x + along(dx, i), m_pen_y + along(dy, i));
+    m_painter->save();
+    m_painter->setPen(QPen(qcolour(Pen.Color), 1));
+    m_painter->drawPoints(points);
+    m_painter->restore();
+  } else if (steps > 0) {
+    apply_pen();
     const int ex = m_pen_x + (steps > 1 ? dx * (steps - 1) / steps : 0);
     const int ey = m_pen_y + (steps > 1 ? dy * (steps - 1) / steps : 0);
     if (steps == 1) m_painter->drawPoint(m_pen_x, m_pen_y);

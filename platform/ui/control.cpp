@@ -293,7 +293,8 @@ bool TControl::handle_widget_event(QObject* watched, QEvent* event) {
   if (watched != w && !(is_form() && watched == static_cast<TWinControl*>(this)->container_widget()))
     return false;
   // Every handler below may free this control (a click that removes its own element, a close):
-  // the guard tells us whether it still exists afterwards.
+  // the guard tells us whether it still exists afterwards, and a freed widget's event is
+  // swallowed so that Qt does not go on to deliver it to the deleted receiver.
   QPointer<QWidget> alive(w);
   // Nothing is freed while a handler runs: what it tears down waits for the next safe point.
   UiBusy busy;
@@ -308,7 +309,7 @@ bool TControl::handle_widget_event(QObject* watched, QEvent* event) {
       m_pressed_button = static_cast<int>(button_of(me->button()));
       MouseDown(button_of(me->button()), shift, p.x(), p.y());
       if (alive && event->type() == QEvent::MouseButtonDblClick) DblClick();
-      return false;
+      return !alive;
     }
     case QEvent::MouseButtonRelease: {
       auto* me = static_cast<QMouseEvent*>(event);
@@ -316,31 +317,35 @@ bool TControl::handle_widget_event(QObject* watched, QEvent* event) {
       const TMouseButton b = button_of(me->button());
       const bool was_pressed = m_pressed_button == static_cast<int>(b);
       m_pressed_button = -1;
+      // A disabled control hears no mouse input, except the release of a press it took while it
+      // was still enabled.
+      if (!m_enabled && !was_pressed) return true;
       MouseUp(b, shift_state_of(me->modifiers(), me->buttons()), p.x(), p.y());
       if (alive && was_pressed && b == TMouseButton::mbLeft && (ControlStyle & csClickEvents) &&
           m_enabled && contains_point(p.x(), p.y()))
         Click();
-      return false;
+      return !alive;
     }
     case QEvent::MouseMove: {
+      if (!m_enabled) return false;
       auto* me = static_cast<QMouseEvent*>(event);
       const QPoint p = me->position().toPoint();
       MouseMove(shift_state_of(me->modifiers(), me->buttons()), p.x(), p.y());
-      return false;
+      return !alive;
     }
     case QEvent::Enter:
       MouseEnter();
-      return false;
+      return !alive;
     case QEvent::Leave:
       MouseLeave();
-      return false;
+      return !alive;
     case QEvent::FocusIn:
       if (TForm* form = parent_form()) form->focus_entered(this);
       if (alive) DoEnter();
-      return false;
+      return !alive;
     case QEvent::FocusOut:
       DoExit();
-      return false;
+      return !alive;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
       auto* ke = static_cast<QKeyEvent*>(event);
@@ -352,7 +357,8 @@ bool TControl::handle_widget_event(QObject* watched, QEvent* event) {
         return false;
       if (event->type() == QEvent::KeyRelease && ke->isAutoRepeat()) return false;
       TForm* form = parent_form();
-      return form && form->route_control_key(this, ke);
+      const bool taken = form && form->route_control_key(this, ke);
+      return taken || !alive;
     }
     default:
       return false;

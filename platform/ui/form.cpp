@@ -313,17 +313,19 @@ bool TForm::route_control_key(TControl* control, QKeyEvent* event) {
   uint16_t key = virtual_key_of(event->key());
   const TShiftState shift = shift_state_of(event->modifiers());
   if (key == 0) return false;
+  // Either handler may free the form or the control: neither is touched once its widget is gone.
   QPointer<QWidget> alive(widget());
+  QPointer<QWidget> control_alive(control->widget());
   const bool press = event->type() == QEvent::KeyPress;
   if (KeyPreview && control != this) {
     auto& handler = press ? OnKeyDown : OnKeyUp;
     if (handler) handler(this, key, shift);
-    if (!alive) return true;
+    if (!alive || !control_alive) return true;
     if (key == 0) return true;
   }
   if (press) control->KeyDown(key, shift);
   else control->KeyUp(key, shift);
-  return key == 0 || !alive;
+  return key == 0 || !alive || !control_alive;
 }
 
 bool TForm::route_unhandled_key(QKeyEvent* event) {

@@ -15,7 +15,13 @@ std::unordered_map<uint64_t, TControl*>& registry() {
 }  // namespace
 
 void register_widget(QWidget* widget, TControl* control) {
-  if (widget) registry()[handle_of(widget)] = control;
+  if (!widget) return;
+  const uint64_t handle = handle_of(widget);
+  const bool known = registry().count(handle) != 0;
+  registry()[handle] = control;
+  // A widget that Qt deletes behind our back (with a parent, or an extension's own view) must not
+  // leave its address resolvable: a later lookup would hand out a dangling pointer.
+  if (!known) QObject::connect(widget, &QObject::destroyed, [handle] { registry().erase(handle); });
 }
 
 void unregister_widget(QWidget* widget) {
