@@ -66,6 +66,11 @@ TZRNDialog::~TZRNDialog() {
   DestroyComponents();
 }
 
+void TZRNDialog::control_destroyed(TControl* control) {
+  TForm::control_destroyed(control);
+  if (focus_control == control) focus_control = nullptr;
+}
+
 int32_t TZRNDialog::SCALE(int32_t v) const {
   return DLGSCALE > 0 ? scale_by(v, screen_pixels_per_inch(), DLGSCALE) : v;
 }

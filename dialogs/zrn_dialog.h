@@ -130,6 +130,7 @@ class TZRNDialog : public TForm {
   bool torn_down() const { return m_torn_down; }
 
   QRegion window_region;  // the INVISIBLE shape, kept while the dialog exists
+  void control_destroyed(TControl* control) override;
 
  private:
   void apply_style(int position, const std::string& value);

@@ -86,7 +86,7 @@ class TForm : public TWinControl {
 
   // platform/ui internals: focus, key routing, destruction of controls inside the form.
   void focus_entered(TControl* control);
-  void control_destroyed(TControl* control);
+  virtual void control_destroyed(TControl* control);
   bool route_control_key(TControl* control, QKeyEvent* event);
   bool route_unhandled_key(QKeyEvent* event);
   void user_close();
