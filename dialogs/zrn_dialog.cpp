@@ -132,7 +132,7 @@ void TZRNDialog::apply_style(int position, const std::string& value) {
       break;
     }
     case kDdeServer: ERRNO = 16; break;
-    case kScrollBar: SetBorderStyle(TBorderStyle::bsSizeable); AutoScroll = true; break;
+    case kScrollBar: SetBorderStyle(TBorderStyle::bsSizeable); SetAutoScroll(true); break;
     case kSnap: snap_requested = true; break;
     case kBalloonTips: tip_style = 64; break;
     case kXpMenus: menu_skinning = true; break;

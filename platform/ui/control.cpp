@@ -156,6 +156,7 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
   const bool resized = width != m_width || height != m_height;
   m_left = left; m_top = top; m_width = width; m_height = height;
   apply_geometry();
+  if (m_parent) m_parent->ChildBoundsChanged();
   if (resized) Resize();
 }
 

@@ -194,6 +194,8 @@ class TWinControl : public TControl {
   const std::vector<TControl*>& children() const { return m_children; }
   // The widget the children's widgets live in (the form's client area, a group's inside).
   virtual QWidget* container_widget() const { return widget(); }
+  // A child moved or changed its size.
+  virtual void ChildBoundsChanged() {}
 
   bool TabStop() const { return m_tab_stop; }
   void SetTabStop(bool v);

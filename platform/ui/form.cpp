@@ -7,6 +7,9 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 
 #include "platform/ui/control_widget.h"
 #include "platform/ui/deferred_free.h"
@@ -129,19 +132,68 @@ void TForm::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) 
     apply_fixed_size();
     w->setGeometry(Left(), Top(), Width(), Height());
   }
-  if (m_client) m_client->setGeometry(0, m_client_top, Width(), std::max(0, Height() - m_client_top));
+  layout_client();
 }
 
-int32_t TForm::ClientWidth() const { return Width(); }
-int32_t TForm::ClientHeight() const { return std::max(0, Height() - m_client_top); }
-void TForm::SetClientWidth(int32_t w) { SetBounds(Left(), Top(), w, Height()); }
+// With automatic scrolling the client area is the scroll area's content: at least as large as
+// the visible part, and as large as the controls in it reach.
+void TForm::layout_client() {
+  if (!m_client) return;
+  const int32_t h = std::max(0, Height() - m_client_top);
+  if (!m_scroll) {
+    m_client->setGeometry(0, m_client_top, Width(), h);
+    return;
+  }
+  m_scroll->setGeometry(0, m_client_top, Width(), h);
+  int32_t right = ClientWidth(), bottom = ClientHeight();
+  for (TControl* c : children()) {
+    right = std::max(right, c->Left() + c->Width());
+    bottom = std::max(bottom, c->Top() + c->Height());
+  }
+  m_client->resize(right, bottom);
+}
+
+int32_t TForm::scroll_bar_extent() const {
+  return m_scroll ? m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+}
+
+void TForm::SetAutoScroll(bool on) {
+  if (on == (m_scroll != nullptr) || !widget()) return;
+  const int32_t cw = ClientWidth(), ch = ClientHeight();
+  if (on) {
+    m_scroll = new QScrollArea(widget());
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setWidget(m_client);
+    m_scroll->show();
+  } else {
+    m_client = m_scroll->takeWidget();
+    m_client->setParent(widget());
+    m_client->show();
+    delete m_scroll;
+    m_scroll = nullptr;
+  }
+  SetClientWidth(cw);
+  SetClientHeight(ch);
+}
+
+void TForm::ChildBoundsChanged() {
+  if (m_scroll) layout_client();
+}
+
+int32_t TForm::ClientWidth() const { return std::max(0, Width() - scroll_bar_extent()); }
+int32_t TForm::ClientHeight() const { return std::max(0, Height() - m_client_top - scroll_bar_extent()); }
+void TForm::SetClientWidth(int32_t w) {
+  SetBounds(Left(), Top(), std::clamp<int32_t>(w, 0, 32767) + scroll_bar_extent(), Height());
+}
 void TForm::SetClientHeight(int32_t h) {
-  SetBounds(Left(), Top(), Width(), std::clamp<int32_t>(h, 0, 32767) + m_client_top);
+  SetBounds(Left(), Top(), Width(), std::clamp<int32_t>(h, 0, 32767) + m_client_top + scroll_bar_extent());
 }
 void TForm::SetClientTopInset(int32_t inset) {
   const int32_t client = ClientHeight();
   m_client_top = std::max(0, inset);
-  SetBounds(Left(), Top(), Width(), client + m_client_top);
+  SetClientHeight(client);
 }
 
 void TForm::client_resized() {
@@ -150,7 +202,7 @@ void TForm::client_resized() {
   const QRect g = w->geometry();
   if (g.x() == Left() && g.y() == Top() && g.width() == Width() && g.height() == Height()) return;
   TControl::SetBounds(g.x(), g.y(), g.width(), g.height());
-  if (m_client) m_client->setGeometry(0, m_client_top, Width(), std::max(0, Height() - m_client_top));
+  layout_client();
 }
 
 TWindowState TForm::WindowState() const {

@@ -11,6 +11,7 @@
 #include "platform/ui/control.h"
 
 class QKeyEvent;
+class QScrollArea;
 class QEventLoop;
 
 namespace zrn {
@@ -51,7 +52,10 @@ class TForm : public TWinControl {
   TPosition Position = TPosition::poDesigned;
   TWindowState WindowState() const;
   void SetWindowState(TWindowState s);
-  bool AutoScroll = false;
+  // Scroll bars on both sides and a client area as large as its controls reach.
+  bool AutoScroll() const { return m_scroll != nullptr; }
+  void SetAutoScroll(bool on);
+  void ChildBoundsChanged() override;
   bool KeyPreview = false;
 
   void Show();
@@ -100,11 +104,14 @@ class TForm : public TWinControl {
 
  private:
   void apply_window_flags();
+  void layout_client();
+  int32_t scroll_bar_extent() const;
   void apply_fixed_size();
   bool dialog_key(uint16_t key, TShiftState shift);
   bool dialog_char(char32_t ch, TShiftState shift);
 
   QWidget* m_client = nullptr;
+  QScrollArea* m_scroll = nullptr;
   int32_t m_client_top = 0;
   TBorderStyle m_border = TBorderStyle::bsSizeable;
   uint8_t m_icons = biSystemMenu | biMinimize | biMaximize;
