@@ -14,6 +14,7 @@
 
 #include "dialogs/dialog_list.h"
 #include "dialogs/dialog_module.h"
+#include "dialogs/system_messages.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 #include "tests/engine/engine_test_util.h"
@@ -107,6 +108,26 @@ TEST_F(DialogEvents, DroppedFiles) {
       "WRITELINE CONSOLE,[@EVENT()]\nLIST CREATE,1\nLIST DROPFILES,1\n"
       "WRITELINE CONSOLE,[@TEXT(1)]\n");
   EXPECT_EQ(r.out, "[DRAGDROP]\r\n[/tmp/b.txt\r\n/tmp/a.txt\r\n]\r\n");
+}
+
+// The session's end-of-session query runs the shutdown label in a fresh frame (the running
+// level's variables untouched and unseen), then ends the run at every level; without the label
+// it refuses and the run goes on.
+TEST_F(DialogEvents, ShutdownQuery) {
+  bool answer = false;
+  QTimer::singleShot(100, [&] { answer = run_shutdown_query(); });
+  const test::RunResult r = run(
+      "%A = main\nDIALOG CREATE,Main,-1,0,200,100\nINNER\nWRITELINE CONSOLE,not reached\nEXIT\n"
+      ":INNER\n%A = inner\nWAIT 1\nWRITELINE CONSOLE,not reached either\nEXIT\n"
+      ":CLOSE\nWRITELINE CONSOLE,[shutdown][%A]\nEXIT\n");
+  EXPECT_TRUE(answer);
+  EXPECT_EQ(r.out, "[shutdown][]\r\n");
+
+  answer = true;
+  QTimer::singleShot(100, [&] { answer = run_shutdown_query(); });
+  const test::RunResult refused = run("DIALOG CREATE,Main,-1,0,200,100\nWAIT 0.3\nWRITELINE CONSOLE,goes on\n");
+  EXPECT_FALSE(answer);
+  EXPECT_EQ(refused.out, "goes on\r\n");
 }
 
 }  // namespace
