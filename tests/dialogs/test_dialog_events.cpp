@@ -17,18 +17,11 @@
 #include "dialogs/system_messages.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
+#include "tests/common/ui_app.h"
 #include "tests/engine/engine_test_util.h"
 
 namespace zrn {
 namespace {
-
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "dialogs_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = new QApplication(argc, argv);
-  return *a;
-}
 
 void pump() { QCoreApplication::processEvents(); }
 
@@ -43,7 +36,7 @@ QWindow* window_of(TZRNDialog& d) { return d.widget()->windowHandle(); }
 class DialogEvents : public testing::Test {
  protected:
   void SetUp() override {
-    app();
+    test::ui_app();
     install_dialog_module();
     set_message_pump(&pump);
   }

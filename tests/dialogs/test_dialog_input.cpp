@@ -11,18 +11,11 @@
 #include "dialogs/dialog_module.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
+#include "tests/common/ui_app.h"
 #include "tests/engine/engine_test_util.h"
 
 namespace zrn {
 namespace {
-
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "dialogs_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = new QApplication(argc, argv);
-  return *a;
-}
 
 void pump() { QCoreApplication::processEvents(); }
 
@@ -43,7 +36,7 @@ void later(int ms, std::function<void(TZRNDialog&)> act) {
 class DialogInput : public testing::Test {
  protected:
   void SetUp() override {
-    app();
+    test::ui_app();
     install_dialog_module();
     set_message_pump(&pump);
   }

@@ -14,23 +14,16 @@
 #include "platform/ui/screen.h"
 #include "support/registry/registry.h"
 #include "tests/common/test_files.h"
+#include "tests/common/ui_app.h"
 #include "tests/engine/engine_test_util.h"
 
 namespace zrn {
 namespace {
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "dialogs_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = new QApplication(argc, argv);
-  return *a;
-}
-
 class DialogWindow : public testing::Test {
  protected:
   void SetUp() override {
-    app();
+    test::ui_app();
     ::setenv("XDG_CONFIG_HOME", (m_home.path() + "/config").c_str(), 1);
     install_dialog_module();
   }

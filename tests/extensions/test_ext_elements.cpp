@@ -14,15 +14,7 @@ namespace {
 
 const std::string kExtDir = ZRN_TEST_EXTENSION_DIR;
 
-std::string hex(const std::string& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out;
-}
+std::string hex(const std::string& bytes) { return hex_bytes(bytes); }
 
 // The log's entries of one kind, as bytes.
 std::vector<std::string> entries(const std::string& log, const std::string& kind) {
@@ -51,15 +43,6 @@ std::string block(std::initializer_list<std::string> items, int extra_nuls) {
   return b;
 }
 
-std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 struct ExtRun {
   ScriptRun run;
   std::string log;
@@ -68,7 +51,7 @@ struct ExtRun {
 ExtRun run_with_extension(const std::string& body, std::vector<std::pair<std::string, std::string>> env = {}) {
   auto dir = std::make_shared<TempDir>();
   for (const char* f : {"zrn64exttest.so", "zrn64exttest.so.sig"})
-    write_bytes(dir->path() + "/" + f, read_bytes(kExtDir + "/" + f));
+    write_file(dir->path() + "/" + f, read_file(kExtDir + "/" + f));
   RunOptions o;
   o.cwd = dir->path();
   env.emplace_back("ZRNEXTTEST_LOG", dir->path() + "/ext.log");
@@ -76,7 +59,7 @@ ExtRun run_with_extension(const std::string& body, std::vector<std::pair<std::st
   o.pack_options = {"--runtime", ZRN_TEST_RUNTIME_TESTKEY};
   ExtRun r;
   r.run = run_script("EXTERNAL zrnexttest,XCMD|~KNOB\nDIALOG CREATE,Main,-1,0,300,200\n" + body, o);
-  r.log = read_bytes(dir->path() + "/ext.log");
+  r.log = read_file(dir->path() + "/ext.log");
   return r;
 }
 

@@ -44,15 +44,7 @@ ScriptRun run_with(const ExtFolder& dir, const std::string& source, bool test_ru
   return run_script(source, o);
 }
 
-std::string hex(const std::string& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out;
-}
+std::string hex(const std::string& bytes) { return hex_bytes(bytes); }
 
 // Lines of the extension's log with the given tag and kind ("I", "C", "F"), data only.
 std::vector<std::string> log_entries(const std::string& log, const std::string& kind,

@@ -269,4 +269,14 @@ ScriptRun run_script(const std::string& source, const RunOptions& options) {
   return run;
 }
 
+std::string hex_bytes(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out;
+}
+
 }  // namespace zrn::test

@@ -90,6 +90,8 @@ const std::string& zrnrun_path();
 const std::string& zrnpack_path();
 
 void write_file(const std::string& path, const std::string& data);
+// The bytes as lower-case hexadecimal digits, two per byte.
+std::string hex_bytes(const std::string& bytes);
 std::string read_file(const std::string& path);
 
 }  // namespace zrn::test
