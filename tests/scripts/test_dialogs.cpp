@@ -44,9 +44,10 @@ TEST(DialogScripts, SelectForms) {
       "DIALOG SELECT,main\nWRITELINE CONSOLE,[@DLGTEXT()][@OK()]\n"
       "DIALOG SELECT,#MYCLASS\nWRITELINE CONSOLE,[@DLGTEXT()][@OK()]\n"
       "DIALOG SELECT,5\n%K = @OK()\nWRITELINE CONSOLE,[@DLGTEXT()][%K]\n"
-      "DIALOG SELECT,2\n%H = @WINEXISTS(Third)\nDIALOG SELECT,0\n"
+      "%H = @WINEXISTS(Third)\nDIALOG SELECT,%H\nWRITELINE CONSOLE,[@DLGTEXT()][@OK()]\n"
+      "DIALOG SELECT,0\n"
       "DIALOG SELECT,nobody\n%K = @OK()\nWRITELINE CONSOLE,[@DLGTEXT()][%K]\n");
-  EXPECT_EQ(out, "[Main][1]\r\n[Tools][1]\r\n[Tools][]\r\n[Main][]\r\n");
+  EXPECT_EQ(out, "[Main][1]\r\n[Tools][1]\r\n[Tools][]\r\n[Third][1]\r\n[Main][]\r\n");
 }
 
 // Style words: prefixes of a style act as it, fragments inside one are 14, a bad colour is 16;
@@ -114,6 +115,16 @@ TEST(DialogScripts, TeardownRenumbersAndQueuesClose) {
       "WRITELINE CONSOLE,[@DLGTEXT()][@EVENT()][@EVENT()]\n");
   // Dialog 0 stays after its CLOSE; the repeated CLOSE is dropped as the newest event's name.
   EXPECT_EQ(out, "[Main][CLOSE|1][]\r\n[Three]\r\n[]\r\n[Main][CLOSE][]\r\n");
+}
+
+// The newest-name rule looks at the newest event whichever dialog queued it: dialog 0's CLOSE is
+// dropped after dialog 1's, and a consumed event suppresses nothing.
+TEST(DialogScripts, NewestNameRuleAcrossDialogs) {
+  EXPECT_EQ(console_of("DIALOG CREATE,Main,-1,0,200,100\nDIALOG CREATE,Two,-1,0,200,100\n"
+                       "DIALOG CLOSE\nDIALOG SELECT,0\nDIALOG CLOSE\n"
+                       "WRITELINE CONSOLE,[@EVENT(D)][@EVENT(D)]\n"
+                       "DIALOG CLOSE\nWRITELINE CONSOLE,[@EVENT(D)]\n"),
+            "[CLOSE|1][]\r\n[CLOSE|0]\r\n");
 }
 
 // SHOW empties the queue first; SHOWMODAL with nobody to answer ends at once as a user close.
