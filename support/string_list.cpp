@@ -6,6 +6,8 @@
 
 #include "support/file_stream.h"
 #include "support/os_path.h"
+#include "support/safe_file.h"
+#include "support/os_path.h"
 #include "support/streams.h"
 
 namespace zrn {
@@ -203,8 +205,10 @@ void StringList::LOADFROMFILE(const std::string& name) {
 }
 
 void StringList::SAVETOFILE(const std::string& name) {
-  TZRNFileStream stream(name, ZRNFS::fmCreate);
+  // The whole text is made first and saved in one safe step: a failure keeps the old file.
+  TMemoryStream stream;
   SAVETOSTREAM(stream);
+  write_file_atomically(OSPATH(name), stream.bytes(), name);
 }
 
 }  // namespace zrn

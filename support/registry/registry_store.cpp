@@ -10,10 +10,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "support/ascii.h"
-#include "support/settings/atomic_file.h"
+#include "support/file_lock.h"
+#include "support/safe_file.h"
 #include "support/xml/xml_doc.h"
 #include "support/utf8.h"
 #include "support/zrn_error.h"
@@ -206,25 +209,114 @@ std::string registry_file_path() {
   return base + "/zrnrun/registry.xml";
 }
 
+namespace {
+
+// The registry as last read or saved by this process, with the identity of the file it came
+// from: while the file keeps its inode, size and modification time nobody else has changed
+// it, so reads and changes need no fresh parse.
+struct RegistryCache {
+  std::string path;
+  bool valid = false;
+  bool damaged = false;
+  struct stat identity {};
+  RegKey top;
+};
+
+RegistryCache& registry_cache() {
+  static RegistryCache cache;
+  return cache;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Our writer always ends the file with the closing registry tag; a file cut short or holding
+// anything else does not parse as a registry and is never written over.
+bool looks_complete(std::string_view bytes) {
+  while (!bytes.empty() && (bytes.back() == '\r' || bytes.back() == '\n' || bytes.back() == ' ' ||
+                            bytes.back() == '\t')) {
+    bytes.remove_suffix(1);
+  }
+  auto ends_with = [&](std::string_view tail) {
+    return bytes.size() >= tail.size() && bytes.substr(bytes.size() - tail.size()) == tail;
+  };
+  return ends_with("</registry>") || ends_with("<registry />");
+}
+
+std::string damaged_name(const std::string& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm {};
+  gmtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  return path + ".damaged-" + stamp;
+}
+
+}  // namespace
+
 class TZRNRegistry::Model {
  public:
-  RegKey top;
+  RegistryCache& cache = registry_cache();
+  RegKey& top = cache.top;
 
+  // Brings the cache up to date with the file (a missing file is an empty registry).
   void load() {
+    const std::string path = registry_file_path();
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (cache.valid && cache.path == path &&
+        (exists ? same_file(st, cache.identity) : cache.identity.st_ino == 0)) {
+      return;
+    }
+    cache.path = path;
+    cache.valid = false;
+    cache.damaged = false;
+    cache.identity = {};
     top = RegKey();
-    std::optional<std::string> bytes = read_whole_file(registry_file_path());
-    if (!bytes || bytes->empty()) return;
+    if (!exists) {
+      cache.valid = true;
+      return;
+    }
+    std::optional<std::string> bytes = read_whole_file(path);
+    if (!bytes) return;  // unreadable now: read again next time
+    cache.identity = st;
+    cache.valid = true;
+    if (bytes->find_first_not_of(" \t\r\n") == std::string::npos) return;
+    if (!looks_complete(*bytes)) {
+      cache.damaged = true;
+      return;
+    }
     TXMLDoc doc;
     doc.LOADFROMSTREAM(*bytes);
     const TXMLNode* reg = doc.GETNAMEDNODE("registry");
     if (reg) xml_to_key(*reg, top, 0);
+    else cache.damaged = true;
   }
 
-  void save() const {
+  void save() {
     TXMLDoc doc;
     key_to_xml(top, *doc.ADDNODE("registry", ""));
     const std::string path = registry_file_path();
     write_file_atomically(path, doc.save_bytes(false), path);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) cache.identity = st;
+    else cache.valid = false;
+  }
+
+  // A damaged file is kept for the user under another name; the registry begins anew.
+  void set_damaged_file_aside() {
+    const std::string path = registry_file_path();
+    const std::string aside = damaged_name(path);
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+      throw ZrnError("ERegistryException", "The registry file \"" + path + "\" is damaged and could not be set aside: " +
+                                               system_reason(errno));
+    }
+    std::fprintf(stderr, "The registry file \"%s\" was damaged; it is kept as \"%s\"\n", path.c_str(), aside.c_str());
+    cache.damaged = false;
+    cache.identity = {};
+    top = RegKey();
   }
 
   // Read, change and save under the exclusive lock, so a concurrent writer's change is seen.
@@ -232,18 +324,24 @@ class TZRNRegistry::Model {
   auto change(F&& apply) {
     const std::string path = registry_file_path();
     make_dirs(path.substr(0, path.rfind('/')));
-    int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) throw ZrnError("ERegistryException", "Unable to lock the registry file \"" + path + "\"");
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    FileLock lock;
+    std::string reason;
+    if (!lock.acquire(path + ".lock", reason)) {
+      throw RegistryLockError("Unable to lock the registry file \"" + path + "\": " + reason);
     }
-    struct Unlock {
-      int fd;
-      ~Unlock() { ::close(fd); }
-    } unlock{fd};
     load();
-    auto result = apply();
-    save();
-    return result;
+    if (!cache.valid) {
+      throw ZrnError("ERegistryException", "Unable to read the registry file \"" + path + "\"");
+    }
+    if (cache.damaged) set_damaged_file_aside();
+    try {
+      auto result = apply();
+      save();
+      return result;
+    } catch (...) {
+      cache.valid = false;  // the tree in memory may hold a change the file does not
+      throw;
+    }
   }
 
   RegKey* root_key(uint32_t root, bool create) {
@@ -278,6 +376,7 @@ TZRNRegistry::TZRNRegistry(uint32_t root) : m_model(std::make_unique<Model>()), 
 TZRNRegistry::~TZRNRegistry() = default;
 
 bool TZRNRegistry::OpenKey(std::string_view key, bool can_create) {
+  m_model->load();
   std::vector<std::string> path = split_key_name(key);
   if (m_model->find(m_root, path, false)) {
     m_open = std::move(path);
@@ -294,6 +393,7 @@ bool TZRNRegistry::OpenKeyReadOnly(std::string_view key) { return OpenKey(key, f
 void TZRNRegistry::CloseKey() { m_open.reset(); }
 
 bool TZRNRegistry::KeyExists(std::string_view key) {
+  m_model->load();
   return m_model->find(m_root, split_key_name(key), false) != nullptr;
 }
 
@@ -317,6 +417,7 @@ bool TZRNRegistry::DeleteKey(std::string_view key) {
 
 const RegKey* TZRNRegistry::open_node() {
   if (!m_open) return nullptr;
+  m_model->load();
   return m_model->find(m_root, *m_open, false);
 }
 

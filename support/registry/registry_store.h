@@ -11,7 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "support/zrn_error.h"
+
 namespace zrn {
+
+// Another process held the registry's lock for longer than the bounded wait.
+class RegistryLockError : public ZrnError {
+ public:
+  explicit RegistryLockError(const std::string& message) : ZrnError("ERegistryException", message) {}
+};
 
 constexpr uint32_t HKEY_CLASSES_ROOT = 0x80000000u;
 constexpr uint32_t HKEY_CURRENT_USER = 0x80000001u;
