@@ -308,8 +308,15 @@ class TZRNRegistry::Model {
   // A damaged file is kept for the user under another name; the registry begins anew.
   void set_damaged_file_aside() {
     const std::string path = registry_file_path();
-    const std::string aside = damaged_name(path);
-    if (::rename(path.c_str(), aside.c_str()) != 0) {
+    std::string aside = damaged_name(path);
+    // Never over an earlier damaged file of the same second.
+    int moved = -1;
+    for (int n = 1; n <= 100; ++n) {
+      moved = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+      if (moved == 0 || errno != EEXIST) break;
+      aside = damaged_name(path) + "-" + std::to_string(n);
+    }
+    if (moved != 0) {
       throw ZrnError("ERegistryException", "The registry file \"" + path + "\" is damaged and could not be set aside: " +
                                                system_reason(errno));
     }
