@@ -112,27 +112,81 @@ RegValue* find_value(RegKey& key, std::string_view name) {
   return nullptr;
 }
 
-void key_to_xml(const RegKey& key, TXMLNode& node) {
+// The registry's text, written straight from the tree in the document writer's own form
+// (two-blank indentation, CR LF, the same escaping): a save per change must cost little.
+void append_open(std::string& out, int level, std::string_view tag) {
+  out.append(static_cast<std::size_t>(2 * level), ' ');
+  out += '<';
+  out += tag;
+}
+
+// Most names and values need no escaping at all; those go out as they stand.
+bool needs_escaping(std::string_view text) {
+  if (text.find_first_of("\"&<>\t\r\n") != std::string_view::npos) return true;
+  return !text.empty() && (static_cast<unsigned char>(text.front()) <= 32 || static_cast<unsigned char>(text.back()) <= 32);
+}
+
+void append_attribute(std::string& out, std::string_view name, std::string_view value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  if (needs_escaping(value)) out += xml_escape_attribute(value);
+  else out += value;
+  out += '"';
+}
+
+void append_text(std::string& out, std::string_view text) {
+  if (needs_escaping(text)) out += xml_escape_text(text);
+  else out += text;
+}
+
+void key_to_text(const RegKey& key, std::string& out, int level) {
   for (const RegValue& v : key.values) {
-    TXMLNode* e = node.ADDNODE("value", "");
-    e->ADDATTRIBUTE("name", v.name);
-    e->ADDATTRIBUTE("type", std::string(type_name(v.type)));
-    if (v.type == TRegDataType::rdInteger && v.data.size() == 4) {
+    append_open(out, level, "value");
+    append_attribute(out, "name", v.name);
+    append_attribute(out, "type", type_name(v.type));
+    const bool integer = v.type == TRegDataType::rdInteger && v.data.size() == 4;
+    const bool plain = !integer && v.type == TRegDataType::rdString && text_survives(v.data);
+    if (!integer && !plain) append_attribute(out, "encoding", "hex");
+    if (v.data.empty() && !integer) {
+      out += " />\r\n";
+      continue;
+    }
+    out += '>';
+    if (integer) {
       uint32_t u = 0;
       for (int i = 3; i >= 0; --i) u = u << 8 | static_cast<unsigned char>(v.data[static_cast<std::size_t>(i)]);
-      e->SETVALUE(std::to_string(static_cast<int32_t>(u)));
-    } else if (v.type == TRegDataType::rdString && text_survives(v.data)) {
-      e->SETVALUE(v.data);
+      out += std::to_string(static_cast<int32_t>(u));
+    } else if (plain) {
+      append_text(out, v.data);
     } else {
-      e->ADDATTRIBUTE("encoding", "hex");
-      e->SETVALUE(to_hex(v.data));
+      out += to_hex(v.data);
     }
+    out += "</value>\r\n";
   }
   for (const auto& k : key.subkeys) {
-    TXMLNode* e = node.ADDNODE("key", "");
-    e->ADDATTRIBUTE("name", k->name);
-    key_to_xml(*k, *e);
+    append_open(out, level, "key");
+    append_attribute(out, "name", k->name);
+    if (k->values.empty() && k->subkeys.empty()) {
+      out += " />\r\n";
+      continue;
+    }
+    out += ">\r\n";
+    key_to_text(*k, out, level + 1);
+    out.append(static_cast<std::size_t>(2 * level), ' ');
+    out += "</key>\r\n";
   }
+}
+
+std::string registry_text(const RegKey& top, std::size_t expected_size) {
+  std::string out;
+  out.reserve(expected_size + 4096);
+  out = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n";
+  if (top.values.empty() && top.subkeys.empty()) return out + "<registry />\r\n";
+  out += "<registry>\r\n";
+  key_to_text(top, out, 1);
+  out += "</registry>\r\n";
+  return out;
 }
 
 void xml_to_key(const TXMLNode& node, RegKey& key, std::size_t depth) {
@@ -296,10 +350,8 @@ class TZRNRegistry::Model {
   }
 
   void save() {
-    TXMLDoc doc;
-    key_to_xml(top, *doc.ADDNODE("registry", ""));
     const std::string path = registry_file_path();
-    write_file_atomically(path, doc.save_bytes(false), path);
+    write_file_atomically(path, registry_text(top, static_cast<std::size_t>(cache.identity.st_size)), path);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) cache.identity = st;
     else cache.valid = false;

@@ -11,6 +11,7 @@
 #include "support/registry/registry.h"
 #include "support/file_lock.h"
 #include "support/settings/atomic_file.h"
+#include "support/xml/xml_doc.h"
 #include "tests/common/test_files.h"
 
 namespace zrn {
@@ -207,6 +208,25 @@ TEST_F(RegistryTest, DamagedFileIsKeptAside) {
     EXPECT_EQ(test::read_file(aside), c.bytes) << c.label;
     EXPECT_EQ(reg.ReadString("c"), "3") << c.label;
   }
+}
+
+// The registry's own writer gives exactly the text the XML document writer gives for it.
+TEST_F(RegistryTest, FileTextMatchesTheDocumentWriter) {
+  TZRNRegistry reg(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.OpenKey("A & <B>\\\"deep\"\\empty", true));
+  ASSERT_TRUE(reg.OpenKey("A & <B>", true));
+  reg.WriteString("plain", "text");
+  reg.WriteString(" edge", " blanks at both ends ");
+  reg.WriteString("marks", "a\"b&c<d>e\tf\r\ng");
+  reg.WriteString("empty", "");
+  reg.WriteString("ctrl", std::string("x\x01y", 3));
+  reg.WriteInteger("n", -7);
+  reg.write_value("bin", TRegDataType::rdBinary, std::string("\0\xFF", 2));
+  reg.write_value("nothing", TRegDataType::rdBinary, "");
+  const std::string text = test::read_file(registry_file_path());
+  TXMLDoc doc;
+  doc.LOADFROMSTREAM(text);
+  EXPECT_EQ(doc.save_bytes(false), text);
 }
 
 // Reads follow changes made by another process (the file's identity changes), while the
