@@ -38,6 +38,8 @@ class SafeFileWriter {
 
   // False with reason() set when the temporary file could not be made.
   bool ok() const { return m_fd >= 0; }
+  // The temporary file, for writers that fill it themselves (a kernel-side copy).
+  int fd() const { return m_fd; }
   const std::string& reason() const { return m_reason; }
   // False with reason() set on a failed write (the save is then lost, the target untouched).
   bool write(std::string_view bytes);

@@ -13,6 +13,7 @@
 #include "engine/lists/string_lists.h"
 #include "engine/startup/ovl_res.h"
 #include "support/os_path.h"
+#include "support/safe_file.h"
 
 namespace zrn {
 
@@ -100,14 +101,11 @@ void write_resource(Level& lv, const std::string& type) {
     set_error(37);
     return;
   }
-  const int fd = ZRNFS::FILECREATE(target);
-  if (fd < 0) {
+  try {
+    write_file_atomically(OSPATH(target), *data, target);
+  } catch (const std::exception&) {
     OK = false;
-    return;
   }
-  const bool written = write_all(static_cast<uint64_t>(fd), *data);
-  CLOSEHANDLE(static_cast<uint64_t>(fd));
-  OK = written;
 }
 
 void write_to(Level& lv, bool line) {
