@@ -53,6 +53,11 @@ bool check_entry(std::string_view bytes, const ZipCentralEntry& e, uint64_t& dat
   if (!zip_local_data(bytes, e, data_pos)) return false;
   const ZipAesInfo aes = ZIPAESEXTRA(e.extra);
   if (aes.aes) {
+    // Only 256-bit keys (strength 3) are read; another strength is no wrong password.
+    if (aes.strength != 3) {
+      GZIPERROR = "unsupported AES strength : " + e.name;
+      return false;
+    }
     if (aes.method != 0 && aes.method != 8) {
       GZIPERROR = "Methode de compression non supportee : " + e.name;
       return false;
