@@ -200,7 +200,8 @@ void StringList::LOADFROMSTREAM(TStream& stream) { set_text(stream.read_rest());
 void StringList::SAVETOSTREAM(TStream& stream) { stream.write_bytes(text()); }
 
 void StringList::LOADFROMFILE(const std::string& name) {
-  TZRNFileStream stream(name, ZRNFS::fmOpenRead | ZRNFS::fmShareDenyWrite);
+  // Regular files only, read up to the size they had when opened.
+  TMemoryStream stream(read_whole_file_or_raise(OSPATH(name), name));
   LOADFROMSTREAM(stream);
 }
 

@@ -239,8 +239,8 @@ void TZRNStringList::SAVETOSTREAM(TStream& stream) {
 }
 
 void TZRNStringList::LOADFROMFILE(const std::string& name) {
-  TZRNFileStream stream(name, ZRNFS::fmOpenRead | ZRNFS::fmShareDenyWrite);
-  stream.set_position(0);
+  // Regular files only, read up to the size they had when opened.
+  TMemoryStream stream(read_whole_file_or_raise(OSPATH(name), name));
   LOADFROMSTREAM(stream);
 }
 

@@ -210,7 +210,8 @@ bool zip_write_plain(const TZipHandle& slot, bool& missing) {
   uint64_t total = 22;
   for (const TZipEntry& en : slot.entries) {
     struct stat sb {};
-    if (::stat(zip_os_path(en.source).c_str(), &sb) != 0 || S_ISDIR(sb.st_mode)) {
+    // Only regular files are read: a FIFO or a device would hang or never end the archive.
+    if (::stat(zip_os_path(en.source).c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) {
       missing = true;
       GZIPERROR = "Fichier introuvable: " + en.source;
       continue;
