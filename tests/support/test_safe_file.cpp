@@ -173,6 +173,32 @@ TEST(SafeFile, StaleTemporariesOfDeadWritersAreRemoved) {
   EXPECT_TRUE(fs::exists(lookalike));
 }
 
+// A writer killed in the middle of a save (kill -9 while its data goes out) leaves the old file
+// whole; its temporary is removed by the next save of that file.
+TEST(SafeFile, KilledWriterLeavesOldFileAndItsTemporaryGoes) {
+  test::TempDir dir("zrn_safe_");
+  const std::string path = dir / "registry.xml";
+  test::write_file(path, "old whole file");
+  const pid_t child = fork();
+  if (child == 0) {
+    os::sys().write = [](int fd, const void* buf, size_t n) -> ssize_t {
+      ::write(fd, buf, n / 2);
+      ::kill(::getpid(), SIGKILL);
+      return -1;
+    };
+    write_file_atomically(path, std::string(100000, 'n'), "registry.xml");
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(test::read_file(path), "old whole file");
+  EXPECT_EQ(count_temporaries(dir.path()), 1u);
+  write_file_atomically(path, "new", "registry.xml");
+  EXPECT_EQ(count_temporaries(dir.path()), 0u);
+  EXPECT_EQ(test::read_file(path), "new");
+}
+
 // A lock held elsewhere is waited for a bounded time only.
 TEST(SafeFile, LockWaitEnds) {
   test::TempDir dir("zrn_safe_");
