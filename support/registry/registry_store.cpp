@@ -272,6 +272,7 @@ struct RegistryCache {
   std::string path;
   bool valid = false;
   bool damaged = false;
+  std::string read_error;  // why the file could not be read, while valid is false
   struct stat identity {};
   RegKey top;
 };
@@ -333,7 +334,7 @@ class TZRNRegistry::Model {
       cache.valid = true;
       return;
     }
-    std::optional<std::string> bytes = read_whole_file(path);
+    std::optional<std::string> bytes = read_whole_file(path, &cache.read_error);
     if (!bytes) return;  // unreadable now: read again next time
     cache.identity = st;
     cache.valid = true;
@@ -390,7 +391,8 @@ class TZRNRegistry::Model {
     }
     load();
     if (!cache.valid) {
-      throw ZrnError("ERegistryException", "Unable to read the registry file \"" + path + "\"");
+      // Never a save over a file that could not be read: its values would all be lost.
+      throw ZrnError("ERegistryException", "Unable to read the registry file \"" + path + "\": " + cache.read_error);
     }
     if (cache.damaged) set_damaged_file_aside();
     try {
