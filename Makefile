@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test demo bench clean
+.PHONY: all deps configure build test demo bench sanitize release-check clean
 
 all: build
 
@@ -23,6 +23,18 @@ demo: build
 
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (undefined behaviour
+# stops the test that meets it), in its own build folder.
+sanitize: deps
+	@cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRN_SANITIZE=ON >/dev/null
+	@cmake --build build-sanitize -j $(JOBS)
+	@cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+# The release configuration (ZRN_PLUGIN_PUBKEY set) configured and built in build-release/.
+release-check: build
+	@tools/release-build-check.sh $(JOBS)
 
 clean:
 	@rm -rf $(BUILD)

@@ -13,18 +13,22 @@ class EFOpenError : public EStreamError {
  public:
   explicit EFOpenError(const std::string& name)
       : EStreamError("EFOpenError", "Unable to open file \"" + name + "\"") {}
+  EFOpenError(const std::string& name, const std::string& reason)
+      : EStreamError("EFOpenError", "Unable to open file \"" + name + "\": " + reason) {}
 };
 class EFCreateError : public EStreamError {
  public:
   explicit EFCreateError(const std::string& name)
       : EStreamError("EFCreateError", "Unable to create file \"" + name + "\"") {}
+  EFCreateError(const std::string& name, const std::string& reason)
+      : EStreamError("EFCreateError", "Unable to create file \"" + name + "\": " + reason) {}
 };
 
 class TZRNFileStream : public THandleStream {
  public:
   // Mode 0xFF00 creates (or empties) the file; any other mode opens it with the access in its
-  // two lowest bits (0 read, 1 write, 2 read and write). Raises EFCreateError / EFOpenError
-  // naming the file as given.
+  // two lowest bits (0 read, 1 write, 2 read and write); reading takes regular files only and
+  // never waits for a FIFO's writer. Raises EFCreateError / EFOpenError naming the file as given.
   TZRNFileStream(const std::string& name, uint16_t mode);
   ~TZRNFileStream() override;
   TZRNFileStream(const TZRNFileStream&) = delete;

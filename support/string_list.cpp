@@ -6,6 +6,8 @@
 
 #include "support/file_stream.h"
 #include "support/os_path.h"
+#include "support/safe_file.h"
+#include "support/os_path.h"
 #include "support/streams.h"
 
 namespace zrn {
@@ -198,13 +200,16 @@ void StringList::LOADFROMSTREAM(TStream& stream) { set_text(stream.read_rest());
 void StringList::SAVETOSTREAM(TStream& stream) { stream.write_bytes(text()); }
 
 void StringList::LOADFROMFILE(const std::string& name) {
-  TZRNFileStream stream(name, ZRNFS::fmOpenRead | ZRNFS::fmShareDenyWrite);
+  // Regular files only, read up to the size they had when opened.
+  TMemoryStream stream(read_whole_file_or_raise(OSPATH(name), name));
   LOADFROMSTREAM(stream);
 }
 
 void StringList::SAVETOFILE(const std::string& name) {
-  TZRNFileStream stream(name, ZRNFS::fmCreate);
+  // The whole text is made first and saved in one safe step: a failure keeps the old file.
+  TMemoryStream stream;
   SAVETOSTREAM(stream);
+  write_file_atomically(OSPATH(name), stream.bytes(), name);
 }
 
 }  // namespace zrn

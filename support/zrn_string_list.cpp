@@ -7,6 +7,8 @@
 
 #include "support/file_stream.h"
 #include "support/os_path.h"
+#include "support/safe_file.h"
+#include "support/os_path.h"
 #include "support/streams.h"
 #include "support/utf8.h"
 
@@ -237,14 +239,16 @@ void TZRNStringList::SAVETOSTREAM(TStream& stream) {
 }
 
 void TZRNStringList::LOADFROMFILE(const std::string& name) {
-  TZRNFileStream stream(name, ZRNFS::fmOpenRead | ZRNFS::fmShareDenyWrite);
-  stream.set_position(0);
+  // Regular files only, read up to the size they had when opened.
+  TMemoryStream stream(read_whole_file_or_raise(OSPATH(name), name));
   LOADFROMSTREAM(stream);
 }
 
 void TZRNStringList::SAVETOFILE(const std::string& name) {
-  TZRNFileStream stream(name, ZRNFS::fmCreate);
+  // The whole text is made first and saved in one safe step: a failure keeps the old file.
+  TMemoryStream stream;
   SAVETOSTREAM(stream);
+  write_file_atomically(OSPATH(name), stream.bytes(), name);
 }
 
 void TZRNStringList::SORT() {

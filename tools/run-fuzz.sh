@@ -10,11 +10,12 @@ SECONDS_EACH=${1:-180}
 [ $# -gt 0 ] && shift
 TARGETS=${*:-"fuzz_xml fuzz_ini fuzz_string_list fuzz_resources fuzz_line fuzz_crypto_texts fuzz_unpack fuzz_json fuzz_zip_reader"}
 B=build-fuzz
-FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
+# Undefined behaviour stops the run like a crash does, so it is never passed over.
+FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 
 CC=clang CXX=clang++ cmake -S . -B $B -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRN_FUZZ=ON \
   -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined" >/dev/null
 # shellcheck disable=SC2086
 cmake --build $B --target $TARGETS -j "$(nproc)"
 
@@ -41,13 +42,39 @@ seed fuzz_line c '%%A=@REPLACE("aXbX","X","yy")'
 seed fuzz_line d 'N a,"b,c",@CHR(65),%%Z,@EVAL(x)'
 seed fuzz_line e 'PRINT @JSON(VALUE,1,a[0].b),@XMLDOC(COUNT,1,a/b),@NEW(LIST),@COUNT(1),@ITEM(1,0)'
 seed fuzz_line f 'PRINT @DATETIME(yyyy-mm-dd,1.5),@ZIP(COUNT,x.zip),@FORMAT(%%1,3)'
+seed fuzz_unpack a '0601000000000000000000000000abcd\200\000\377\125\252\001\002\003\000\000\000\000'
+seed fuzz_unpack b '0601123456789012345678901234    \377\377\377\377\000\000\000\000'
+seed fuzz_json a '{"a":[1,2.5,"x\\u00e9",true,null],"b":{"c":{},"d":[]}}'
+seed fuzz_json b '[1e308,-0,"\\ud83d\\ude00",{"":""}]'
+# A small archive with a stored and a deflated entry, made by python when it is there.
+if command -v python3 >/dev/null; then
+  mkdir -p "$B/corpus/fuzz_zip_reader"
+  python3 - "$B/corpus/fuzz_zip_reader/a" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as z:
+    z.writestr(zipfile.ZipInfo("docs/"), "")
+    z.writestr("docs/a.txt", "hello hello hello", compress_type=zipfile.ZIP_DEFLATED)
+    z.writestr("b.bin", b"\x00\x01\x02", compress_type=zipfile.ZIP_STORED)
+PY
+fi
+seed fuzz_zip_reader b 'PK\005\006\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000'
 
 mkdir -p $B/crashes
+failed=0
 for t in $TARGETS; do
   mkdir -p "$B/corpus/$t" "$B/crashes/$t"
   bin=$(find $B -name "$t" -type f -perm -u+x | head -n 1)
   echo "== $t for ${SECONDS_EACH}s"
-  ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen ZRNRUN_NONINTERACTIVE=1 \
-    "$bin" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
-    -artifact_prefix="$B/crashes/$t/" "$B/corpus/$t" 2>&1 | tail -n 3 || true
+  log="$B/crashes/$t.log"
+  # Leaks count as findings; a report is printed whole, not cut to its last lines.
+  if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+     QT_QPA_PLATFORM=offscreen ZRNRUN_NONINTERACTIVE=1 \
+     "$bin" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+     -artifact_prefix="$B/crashes/$t/" "$B/corpus/$t" >"$log" 2>&1; then
+    tail -n 3 "$log"
+  else
+    failed=1
+    grep -n -A60 -E "ERROR: |runtime error:|SUMMARY:" "$log" || tail -n 60 "$log"
+  fi
 done
+exit $failed

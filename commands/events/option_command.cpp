@@ -33,11 +33,12 @@ constexpr std::string_view kFontWords = "NORMALEXTENDED";
 int32_t low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 int64_t number_of(Level& lv, std::string_view def) { return VALSTR(GETPARAMDEF(lv, def)); }
 
-// A separator: the first character of the value (or the default), which must be ASCII.
-bool separator_of(Level& lv, char def, char& out) {
+// A separator: the first character of the value (or the default), which must be ASCII. Date
+// and time separators must not be digits either: the date readers would split a number.
+bool separator_of(Level& lv, char def, char& out, bool digits_allowed = true) {
   const std::string v = GETPARAM(lv);
   const char c = v.empty() ? def : v[0];
-  if (static_cast<unsigned char>(c) >= 0x80) {
+  if (static_cast<unsigned char>(c) >= 0x80 || (!digits_allowed && c >= '0' && c <= '9')) {
     set_error(14);
     return false;
   }
@@ -127,8 +128,8 @@ void cmd_option(Level& lv) {
     case kLanguage: LANGID = low32(number_of(lv, "0")); break;
     case kMsgEvent: option_msgevent(lv); break;
     case kShutdown: SHTDNLABEL = GETPARAMDEF(lv, "CLOSE"); break;
-    case kTimeSep: separator_of(lv, DEFAULTTIMESEPARATOR, fs.time_separator); break;
-    case kDateSep: separator_of(lv, DEFAULTDATESEPARATOR, fs.date_separator); break;
+    case kTimeSep: separator_of(lv, DEFAULTTIMESEPARATOR, fs.time_separator, false); break;
+    case kDateSep: separator_of(lv, DEFAULTDATESEPARATOR, fs.date_separator, false); break;
     case kDateFormat: fs.short_date_format = GETPARAMDEF(lv, DEFAULTSHORTDATEFORMAT); break;
     case kTipTime: {
       const int64_t ms = static_cast<int64_t>(TEXTTOINTDEF(GETPARAM(lv), 3)) * 1000;

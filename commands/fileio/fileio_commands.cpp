@@ -2,6 +2,7 @@
 // script's file slots, the console and the copying of container resources into files.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "engine/lists/string_lists.h"
 #include "engine/startup/ovl_res.h"
 #include "support/os_path.h"
+#include "support/safe_file.h"
 
 namespace zrn {
 
@@ -99,14 +101,11 @@ void write_resource(Level& lv, const std::string& type) {
     set_error(37);
     return;
   }
-  const int fd = ZRNFS::FILECREATE(target);
-  if (fd < 0) {
+  try {
+    write_file_atomically(OSPATH(target), *data, target);
+  } catch (const std::exception&) {
     OK = false;
-    return;
   }
-  const bool written = write_all(static_cast<uint64_t>(fd), *data);
-  CLOSEHANDLE(static_cast<uint64_t>(fd));
-  OK = written;
 }
 
 void write_to(Level& lv, bool line) {
@@ -204,23 +203,74 @@ void cmd_seekfile(Level& lv) {
 
 // ---- @READ and @READLINE ------------------------------------------------------------------
 
-// One line, a byte per read so that the position stands right behind the line's LF. CRs are
-// dropped wherever they stand; no byte or the end mark 26 is the end of the file.
-std::string read_line(uint64_t handle, TDiskFile* slot) {
+// One line. CRs are dropped wherever they stand; no byte or the end mark 26 is the end of the
+// file. The position must end right behind the line's LF (@FILEPOS, SEEKFILE and @READ go on
+// from there): a regular file is read in blocks and the position set back over what the line
+// did not use; anything else (console, pipe) cannot be set back and is read a byte per read.
+constexpr uint32_t kLineBlock = 65536;
+
+void append_without_cr(std::string& out, const char* p, size_t n) {
+  const char* end = p + n;
+  while (p < end) {
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+    const char* stop = cr ? cr : end;
+    out.append(p, static_cast<size_t>(stop - p));
+    p = cr ? cr + 1 : end;
+  }
+}
+
+void line_ended_by_file(TDiskFile* slot) {
+  if (slot != nullptr) slot->AtEnd = true;
+  OK = false;
+}
+
+std::string read_line_bytewise(uint64_t handle, TDiskFile* slot) {
   std::string bytes;
   for (;;) {
     char c = 0;
     uint32_t got = 0;
     OK = READFILE(handle, &c, 1, got);
     if (got == 0 || c == 26) {
-      if (slot != nullptr) slot->AtEnd = true;
-      OK = false;
+      line_ended_by_file(slot);
       break;
     }
     if (c == '\n') break;
     if (c != '\r') bytes.push_back(c);
   }
-  return GUESSTOUTF8(bytes);
+  return bytes;
+}
+
+std::string read_line_blockwise(uint64_t handle, TDiskFile* slot) {
+  std::string bytes;
+  std::string block(kLineBlock, '\0');
+  for (;;) {
+    uint32_t got = 0;
+    OK = READFILE(handle, block.data(), kLineBlock, got);
+    if (got == 0) {
+      line_ended_by_file(slot);
+      break;
+    }
+    const char* p = block.data();
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', got));
+    const size_t scan = lf ? static_cast<size_t>(lf - p) : got;
+    const char* eof = static_cast<const char*>(std::memchr(p, 26, scan));
+    const char* stop = eof ? eof : lf;
+    if (stop == nullptr) {
+      append_without_cr(bytes, p, got);
+      continue;
+    }
+    append_without_cr(bytes, p, static_cast<size_t>(stop - p));
+    const int64_t unused = static_cast<int64_t>(got) - static_cast<int64_t>(stop - p) - 1;
+    if (unused > 0) SETFILEPOINTER(handle, -unused, FILE_CURRENT);
+    if (eof) line_ended_by_file(slot);
+    break;
+  }
+  return bytes;
+}
+
+std::string read_line(uint64_t handle, TDiskFile* slot) {
+  const bool seekable = bytes_left(handle) >= 0;
+  return GUESSTOUTF8(seekable ? read_line_blockwise(handle, slot) : read_line_bytewise(handle, slot));
 }
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";

@@ -8,6 +8,7 @@
 #include "engine/api.h"
 #include "platform/os/syscalls.h"
 #include "support/os_path.h"
+#include "support/safe_file.h"
 #include "support/platform_info.h"
 #include "support/programs.h"
 #include "support/text_helpers.h"
@@ -47,23 +48,14 @@ std::string backslashes_to_slashes(std::string s) {
   return s;
 }
 
+// A download replaces its target only once the whole body is safely on disk.
 bool save_body(const std::string& path, const std::string& body) {
-  const int fd = ZRNFS::FILECREATE(path);
-  if (fd < 0) return false;
-  const char* p = body.data();
-  size_t left = body.size();
-  bool ok = true;
-  while (left > 0) {
-    const ssize_t n = os::sys().write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
+  try {
+    write_file_atomically(path, body, path);
+  } catch (const std::exception&) {
+    return false;
   }
-  return os::sys().close(fd) == 0 && ok;
+  return true;
 }
 
 void file_download(const std::string& url, std::string target) {

@@ -16,6 +16,7 @@
 #include "platform/os/syscalls.h"
 #include "support/find_files.h"
 #include "support/os_path.h"
+#include "support/safe_file.h"
 #include "support/unique_fd.h"
 
 namespace zrn {
@@ -198,12 +199,30 @@ bool copy_file_keep_time(const std::string& source, const std::string& destinati
   struct stat src {};
   if (os::sys().fstat(in.get(), &src) != 0 || !S_ISREG(src.st_mode)) return false;
 
-  // The same file under another name must be recognised before a single byte of it is lost:
-  // the destination is opened without truncation first and compared with the source.
+  // A regular (or new) destination is filled as a temporary file and renamed over the old one
+  // only when complete, so a copy that fails (full disk, read error) never destroys it.
+  struct stat dst {};
+  const std::string target = resolve_save_target(destination);
+  const bool exists = os::sys().stat(target.c_str(), &dst) == 0;
+  if (!exists || S_ISREG(dst.st_mode)) {
+    if (exists && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) return false;
+    SafeFileWriter out(target, destination);
+    if (!out.ok()) return false;
+    if (!exists) {  // a new copy takes the source's mode under the umask; an old one keeps its own
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      ::fchmod(out.fd(), src.st_mode & 0777 & ~mask);
+    }
+    if (!copy_contents(in.get(), out.fd(), src.st_size)) return false;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, src.st_mtim};
+    if (::futimens(out.fd(), times) != 0) return false;
+    return out.commit();
+  }
+
+  // Anything else (a device, a FIFO with a reader) is written in place.
   UniqueFd out(os::sys().open(destination.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK,
                         src.st_mode & 0777));
   if (!out.ok()) return false;
-  struct stat dst {};
   if (os::sys().fstat(out.get(), &dst) != 0) return false;
   if (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) return false;
   // O_NONBLOCK means nothing to a regular file; anything else gets blocking writes back.

@@ -9,6 +9,7 @@
 #include "engine/api.h"
 #include "support/os_path.h"
 #include "support/programs.h"
+#include "support/safe_file.h"
 #include "support/text_helpers.h"
 
 namespace zrn {
@@ -22,23 +23,7 @@ void apply(const JsonResult& r) {
 
 // A read failure of an existing file is raised, so the interpreter reports it (error 33).
 std::string read_text_file(const std::string& script_path) {
-  const std::string os = OSPATH(script_path);
-  const int fd = ::open(os.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw ZrnError("EFOpenError", "Unable to open file \"" + script_path + "\"");
-  std::string out;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      throw ZrnError("EReadError", "Stream read error: " + script_path);
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return out;
+  return read_whole_file_or_raise(OSPATH(script_path), script_path);
 }
 
 void store_parsed(int64_t n, const std::string& text) {

@@ -2,14 +2,11 @@
 // changed it (objects made by inner steps stay), as scripts expect of a partial SET.
 #include "commands/json/json_doc.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
+#include <exception>
 
 #include "support/numbers.h"
+#include "support/safe_file.h"
 
 namespace zrn {
 
@@ -80,7 +77,9 @@ bool nesting_within_limit(std::string_view text) {
 }  // namespace
 
 std::unique_ptr<JsonValue> json_parse(std::string_view text) {
-  if (!nesting_within_limit(text)) return nullptr;
+  // The parser takes a raw NUL for the end of the text and would accept what stands before
+  // it; such a text is malformed wherever the NUL stands.
+  if (text.find('\0') != std::string_view::npos || !nesting_within_limit(text)) return nullptr;
   JsonValue v = JsonValue::parse(text.begin(), text.end(), nullptr, false);
   if (v.is_discarded()) return nullptr;
   return std::make_unique<JsonValue>(std::move(v));
@@ -249,35 +248,12 @@ std::string JSONVALUETEXT(const JsonValue* v) {
 bool json_save_file(const JsonValue& doc, const std::string& os_path, bool pretty) {
   std::string text = json_format(doc, pretty);
   text += '\n';
-  std::string tmp = os_path + ".zrntmpXXXXXX";
-  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  // mkostemp makes 0600: a replaced file keeps its mode, a new one gets the usual one.
-  struct stat st {};
-  mode_t mode = 0666;
-  if (::stat(os_path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
+  try {
+    write_file_atomically(os_path, text, os_path);
+  } catch (const std::exception&) {
+    return false;
   }
-  ::fchmod(fd, mode);
-  size_t done = 0;
-  bool ok = true;
-  while (done < text.size()) {
-    const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(w);
-  }
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(tmp.c_str(), os_path.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  return true;
 }
 
 }  // namespace zrn

@@ -112,7 +112,7 @@ void file_list_walk(const ListHandle& h, const std::string& pattern, int32_t mas
   }
   TSearchRec rec;
   for (int32_t r = FSFINDFIRST(search, mask, rec); r == 0; r = FSFINDNEXT(rec)) {
-    if (!rec.Name.empty() && rec.Name[0] == '.') continue;
+    if ((!rec.Name.empty() && rec.Name[0] == '.') || name_breaks_lines(rec.Name)) continue;
     const std::string item = FILEITEMTEXT(prefix, rec);
     if (!item.empty()) LISTADD(h, item, true);
     if (FILEFILTER.recursive && (rec.Attr & ZRNFS::faDirectory) != 0)
@@ -134,7 +134,9 @@ void sub_dropfile(Level&, const ListHandle& h) {
   if (!GDROPPEDFILES.empty()) {
     std::vector<std::string> files = std::move(GDROPPEDFILES);
     GDROPPEDFILES.clear();
-    for (const std::string& f : files) LISTADD(h, STRADJ(f), true);
+    for (const std::string& f : files) {
+      if (!name_breaks_lines(f)) LISTADD(h, STRADJ(f), true);
+    }
   }
   LISTSETINDEX(h, 0);
 }
@@ -160,8 +162,9 @@ void registry_names(Level& lv, const ListHandle& h, bool keys) {
   OK = reg.OpenKeyReadOnly(key);
   if (OK) {
     std::string text;
-    for (const std::string& n : keys ? reg.GetKeyNames() : reg.GetValueNames())
-      (text += n) += "\r\n";
+    for (const std::string& n : keys ? reg.GetKeyNames() : reg.GetValueNames()) {
+      if (!name_breaks_lines(n)) (text += n) += "\r\n";
+    }
     reg.CloseKey();
     SETTEXT(h, text);
   }

@@ -1,5 +1,6 @@
 // REGISTRY, INIFILE, @REGREAD, @REGTYPE, @REGEXISTS and @INIREAD: parameter reading, OK and
 // ERRNO; the stores themselves are support/registry and support/settings.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -85,13 +86,7 @@ void reg_write(Level& lv, TZRNRegistry& reg, const std::string& key) {
   }
 }
 
-void cmd_registry(Level& lv) {
-  OK = true;
-  const int verb = keyword_pos(kRegVerbs, GETPARAMUC(lv));
-  const uint32_t root = REGKEYVAL(GETPARAM(lv));
-  if (root == HKEY_INVALID) return set_error(14);
-  const std::string key = FULLKEYNAME(GETPARAM(lv));
-  TZRNRegistry reg(root);
+void registry_verb(Level& lv, TZRNRegistry& reg, int verb, const std::string& key) {
   switch (verb) {
     case 1: reg_write(lv, reg, key); break;
     case 6: {
@@ -118,6 +113,22 @@ void cmd_registry(Level& lv) {
       break;
     }
     default: set_error(14);
+  }
+}
+
+void cmd_registry(Level& lv) {
+  OK = true;
+  const int verb = keyword_pos(kRegVerbs, GETPARAMUC(lv));
+  const uint32_t root = REGKEYVAL(GETPARAM(lv));
+  if (root == HKEY_INVALID) return set_error(14);
+  const std::string key = FULLKEYNAME(GETPARAM(lv));
+  TZRNRegistry reg(root);
+  try {
+    registry_verb(lv, reg, verb, key);
+  } catch (const RegistryLockError& e) {
+    // A registry held by a process that hangs: this command gives up, the run goes on.
+    OK = false;
+    std::fprintf(stderr, "%s\n", e.what());
   }
   reg.CloseKey();
 }

@@ -16,6 +16,7 @@
 
 #include "commands/zip/zip_format.h"
 #include "commands/zip/zip_reader.h"
+#include "commands/zip/zip_target.h"
 #include "commands/zip/zip_writer.h"
 
 namespace zrn {
@@ -38,9 +39,19 @@ std::string open_error(int code) {
 class Archive {
  public:
   explicit Archive(const std::string& script_path) {
+    // Opened as a regular file first, so a FIFO or a device named as the archive never blocks.
+    std::string reason;
+    const int fd = open_regular_file(zip_os_path(script_path), reason);
+    if (fd < 0) {
+      GZIPERROR = "Unable to open file \"" + script_path + "\": " + reason;
+      return;
+    }
     int code = 0;
-    m_za = zip_open(zip_os_path(script_path).c_str(), ZIP_RDONLY, &code);
-    if (!m_za) GZIPERROR = open_error(code);
+    m_za = zip_fdopen(fd, 0, &code);
+    if (!m_za) {
+      ::close(fd);
+      GZIPERROR = open_error(code);
+    }
   }
   ~Archive() {
     if (m_za) zip_discard(m_za);
@@ -91,78 +102,49 @@ bool check_entry(zip_t* za, zip_uint64_t index, const std::string& name, zip_sta
 }
 
 bool write_entry(zip_t* za, zip_uint64_t index, const std::string& name, const zip_stat_t& st,
-                 const std::string& prefix) {
-  const std::string target = prefix + name;
-  const std::filesystem::path os(zip_os_path(target));
-  std::error_code ec;
-  if (!name.empty() && name.back() == '/') {
-    std::filesystem::create_directories(os, ec);
-    if (ec) GZIPERROR = "Unable to create directory \"" + target + "\"";
-    return !ec;
-  }
-  if (os.has_parent_path()) {
-    std::filesystem::create_directories(os.parent_path(), ec);
-    if (ec) {
-      GZIPERROR = "Unable to create directory \"" + target + "\"";
-      return false;
-    }
-  }
+                 const std::string& folder) {
+  ZipTarget target;
+  if (!target.open(folder, name)) return false;
+  if (target.is_folder()) return true;
   zip_file_t* zf = zip_fopen_index(za, index, 0);
   if (!zf) {
     GZIPERROR = zip_strerror(za);
     return false;
   }
-  int fd = ::open(os.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    zip_fclose(zf);
-    GZIPERROR = "Unable to create file \"" + target + "\"";
-    return false;
-  }
+  // Until commit() the entry only exists as a temporary file: a damaged entry, a CRC error or
+  // a full disk leaves an existing file of that name as it was.
+  SafeFileWriter out(target.dir(), target.leaf(), name);
   static thread_local char buf[65536];
   zip_uint64_t total = 0;
-  bool ok = true;
-  for (;;) {
+  bool ok = out.ok();
+  while (ok) {
     zip_int64_t n = zip_fread(zf, buf, sizeof buf);
     if (n < 0) {
       zip_error_t* err = zip_file_get_error(zf);
       GZIPERROR = zip_error_code_zip(err) == ZIP_ER_CRC ? "CRC invalide : " + name
                                                          : "Donnees compressees invalides : " + name;
-      ok = false;
-      break;
+      zip_fclose(zf);
+      return false;
     }
     if (n == 0) break;
     total += static_cast<zip_uint64_t>(n);
     if (total > st.size) {
       GZIPERROR = "Donnees compressees invalides : " + name;
-      ok = false;
-      break;
+      zip_fclose(zf);
+      return false;
     }
-    const char* p = buf;
-    size_t left = static_cast<size_t>(n);
-    while (ok && left > 0) {
-      ssize_t w = ::write(fd, p, left);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        GZIPERROR = "Stream write error: " + target;
-        ok = false;
-        break;
-      }
-      p += w;
-      left -= static_cast<size_t>(w);
-    }
-    if (!ok) break;
-  }
-  if (ok && total != st.size) {
-    GZIPERROR = "Donnees compressees invalides : " + name;
-    ok = false;
+    ok = out.write(std::string_view(buf, static_cast<size_t>(n)));
   }
   zip_fclose(zf);
-  if (::close(fd) != 0 && ok) {
-    GZIPERROR = "Stream write error: " + target;
-    ok = false;
+  if (ok && total != st.size) {
+    GZIPERROR = "Donnees compressees invalides : " + name;
+    return false;
   }
-  if (!ok) ::unlink(os.c_str());  // never leave a half-written or damaged file behind
-  return ok;
+  if (!ok || !out.commit()) {
+    GZIPERROR = "Unable to create file \"" + name + "\": " + out.reason();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -209,13 +191,11 @@ bool zip_plain_extract(const std::string& archive, const std::string& folder,
     }
     if (!check_entry(za, i, name, st)) return false;
   }
-  std::string prefix = folder;
-  if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\') prefix += '/';
   for (zip_uint64_t i : chosen) {
     const std::string name = zip_get_name(za, i, 0);
     if (!check_entry(za, i, name, st)) return false;
     if (name.empty()) continue;
-    if (!write_entry(za, i, name, st, prefix)) return false;
+    if (!write_entry(za, i, name, st, folder)) return false;
   }
   return true;
 }
@@ -230,7 +210,8 @@ bool zip_write_plain(const TZipHandle& slot, bool& missing) {
   uint64_t total = 22;
   for (const TZipEntry& en : slot.entries) {
     struct stat sb {};
-    if (::stat(zip_os_path(en.source).c_str(), &sb) != 0 || S_ISDIR(sb.st_mode)) {
+    // Only regular files are read: a FIFO or a device would hang or never end the archive.
+    if (::stat(zip_os_path(en.source).c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) {
       missing = true;
       GZIPERROR = "Fichier introuvable: " + en.source;
       continue;

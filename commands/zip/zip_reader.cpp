@@ -15,8 +15,10 @@
 
 #include "commands/zip/zip_format.h"
 #include "commands/zip/zip_state.h"
+#include "commands/zip/zip_target.h"
 #include "crypto/winzip_aes.h"
 #include "support/ascii.h"
+#include "support/safe_file.h"
 #include "support/zrn_error.h"
 
 namespace zrn {
@@ -24,20 +26,6 @@ namespace zrn {
 namespace {
 
 constexpr size_t kChunk = 16384;
-
-void write_all(int fd, std::string_view bytes, const std::string& path) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int err = errno;
-      ::close(fd);
-      throw ZrnError("EWriteError", "Stream write error: " + path + ": " + std::strerror(err));
-    }
-    done += static_cast<size_t>(n);
-  }
-}
 
 uint32_t crc_of(std::string_view data) {
   uLong crc = crc32(0L, Z_NULL, 0);
@@ -65,6 +53,11 @@ bool check_entry(std::string_view bytes, const ZipCentralEntry& e, uint64_t& dat
   if (!zip_local_data(bytes, e, data_pos)) return false;
   const ZipAesInfo aes = ZIPAESEXTRA(e.extra);
   if (aes.aes) {
+    // Only 256-bit keys (strength 3) are read; another strength is no wrong password.
+    if (aes.strength != 3) {
+      GZIPERROR = "unsupported AES strength : " + e.name;
+      return false;
+    }
     if (aes.method != 0 && aes.method != 8) {
       GZIPERROR = "Methode de compression non supportee : " + e.name;
       return false;
@@ -118,62 +111,10 @@ bool decode_entry(std::string_view data, const ZipCentralEntry& e, const std::st
 
 }  // namespace
 
-std::string LOADFILEBYTES(const std::string& path) {
-  const std::string os = zip_os_path(path);
-  int fd = ::open(os.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw ZrnError("EFOpenError", "Unable to open file \"" + path + "\"");
-  std::string out;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      throw ZrnError("EReadError", "Stream read error: " + path);
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return out;
-}
-
-void SAVEFILEBYTES(const std::string& path, std::string_view bytes) {
-  const std::string os = zip_os_path(path);
-  int fd = ::open(os.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw ZrnError("EFCreateError", "Unable to create file \"" + path + "\"");
-  write_all(fd, bytes, path);
-  if (::close(fd) != 0) throw ZrnError("EWriteError", "Stream write error: " + path);
-}
+std::string LOADFILEBYTES(const std::string& path) { return read_whole_file_or_raise(zip_os_path(path), path); }
 
 void zip_save_replacing(const std::string& path, std::string_view bytes) {
-  const std::string os = zip_os_path(path);
-  std::string tmp = os + ".zrntmpXXXXXX";
-  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) throw ZrnError("EFCreateError", "Unable to create file \"" + path + "\"");
-  // mkostemp makes 0600; a new archive gets the usual mode, a replaced one keeps its own.
-  struct stat st {};
-  mode_t mode = 0666;
-  if (::stat(os.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
-  ::fchmod(fd, mode);
-  try {
-    write_all(fd, bytes, path);
-  } catch (...) {
-    ::unlink(tmp.c_str());
-    throw;
-  }
-  if (::close(fd) != 0 || ::rename(tmp.c_str(), os.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    throw ZrnError("EFCreateError", "Unable to create file \"" + path + "\"");
-  }
+  write_file_atomically(zip_os_path(path), bytes, path);
 }
 
 bool zip_file_exists(const std::string& path) {
@@ -182,7 +123,8 @@ bool zip_file_exists(const std::string& path) {
 }
 
 bool ISZIPFILE(const std::string& path) {
-  int fd = ::open(zip_os_path(path).c_str(), O_RDONLY | O_CLOEXEC);
+  std::string reason;
+  int fd = open_regular_file(zip_os_path(path), reason);
   if (fd < 0) return false;
   unsigned char sig[4];
   ssize_t n = ::read(fd, sig, 4);
@@ -288,26 +230,12 @@ bool ZIPEXTRACT(const std::string& archive, const std::string& folder,
     return false;
   }
 
-  std::string prefix = folder;
-  if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\') prefix += '/';
   std::string out;
   for (const Job& j : jobs) {
     const ZipCentralEntry& e = *j.e;
     std::string_view data(bytes.data() + j.data_pos, e.compressed_size);
     if (!decode_entry(data, e, password, out)) return false;
-    const std::string target = prefix + e.name;
-    try {
-      const std::filesystem::path os(zip_os_path(target));
-      if (os.has_parent_path()) {
-        std::error_code ec;
-        std::filesystem::create_directories(os.parent_path(), ec);
-        if (ec) throw ZrnError("EFCreateError", "Unable to create directory \"" + target + "\"");
-      }
-      SAVEFILEBYTES(target, out);
-    } catch (const std::exception& ex) {
-      GZIPERROR = ex.what();
-      return false;
-    }
+    if (!zip_write_target(folder, e.name, out)) return false;
   }
   return true;
 }

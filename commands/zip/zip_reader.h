@@ -12,10 +12,8 @@ namespace zrn {
 
 // Whole file as bytes (script path, translated); raises ZrnError when it cannot be read.
 std::string LOADFILEBYTES(const std::string& path);
-// Creates or replaces the file; raises ZrnError on failure.
-void SAVEFILEBYTES(const std::string& path, std::string_view bytes);
-// As SAVEFILEBYTES through a temporary file beside the target, renamed over it at the end, so
-// a failure leaves the old file as it was.
+// Creates or replaces the file by the shared safe save, so a failure leaves the old file as it
+// was; raises ZrnError on failure.
 void zip_save_replacing(const std::string& path, std::string_view bytes);
 // A file (not a folder) exists at the script path, links followed.
 bool zip_file_exists(const std::string& path);

@@ -98,6 +98,7 @@ std::string exception_class_name() {
   try {
     throw;
   } catch (const ZrnError& e) {
+    ERRDETAIL = e.what();
     return e.class_name();
   } catch (const std::bad_alloc&) {
     return "EOutOfMemory";
@@ -154,6 +155,7 @@ std::string EXECUTESCRIPT(const TScript& script, int32_t& line) {
       }
     } catch (...) {
       raised = true;
+      ERRDETAIL.clear();
       const std::string cls = exception_class_name();
       ERRNO = 33;
       ERRSTR = cls;

@@ -79,7 +79,7 @@ std::string FILEITEMTEXT(const std::string& prefix, const TSearchRec& entry) {
   const bool folder = (entry.Attr & 16) != 0;
   const bool passes = f.mask == 0 || (f.folders_only && folder) ||
                       (!f.folders_only && (entry.Attr & f.mask) != 0);
-  if (!passes) return {};
+  if (!passes || name_breaks_lines(entry.Name) || name_breaks_lines(prefix)) return {};
   std::string t;
   auto field = [&](const std::string& s) { (t += s) += FIELDSEP; };
   if (f.with_name) field(prefix + entry.Name);
@@ -95,6 +95,8 @@ std::string FILEITEMTEXT(const std::string& prefix, const TSearchRec& entry) {
   if (!t.empty()) t.pop_back();
   return t;
 }
+
+bool name_breaks_lines(std::string_view name) { return name.find_first_of("\r\n") != std::string_view::npos; }
 
 std::string URLFILEITEM(std::string_view url) {
   (void)url;

@@ -27,6 +27,9 @@ extern TFileFilter FILEFILTER;
 int32_t SETFILEFILTER(std::string_view letters);
 // The entry's item text under FILEFILTER, empty when the filter leaves it out.
 std::string FILEITEMTEXT(const std::string& prefix, const TSearchRec& entry);
+// A name holding CR or LF would turn into two list items (and two names for whoever reads the
+// list back), so the producers of name lists leave such names out.
+bool name_breaks_lines(std::string_view name);
 // URLs give no file item.
 std::string URLFILEITEM(std::string_view url);
 

@@ -1,5 +1,6 @@
 // Loading lists from container resources, URLs and files, saving them, and the encoding guess
 // for text whose encoding the runtime has to guess.
+#include <algorithm>
 #include <exception>
 
 #include "engine/dialog_services.h"
@@ -9,6 +10,7 @@
 #include "engine/run/run_state.h"
 #include "engine/startup/ovl_res.h"
 #include "support/file_stream.h"
+#include "support/safe_file.h"
 #include "support/os_path.h"
 #include "support/programs.h"
 #include "support/streams.h"
@@ -84,9 +86,10 @@ std::optional<std::string> source_bytes(const std::string& source) {
     name = source.substr(0, bar);
     offset = TEXTTOINTDEF(std::string_view(source).substr(bar + 1, kMaxOffsetText), 0);
   }
-  TZRNFileStream stream(SCRIPTPATH(name), ZRNFS::fmOpenRead | ZRNFS::fmShareDenyWrite);
-  if (offset > 0) stream.set_position(offset);
-  return stream.read_rest();
+  const std::string path = SCRIPTPATH(name);
+  std::string bytes = read_whole_file_or_raise(OSPATH(path), path);
+  if (offset > 0) bytes.erase(0, std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(offset)));
+  return bytes;
 }
 
 }  // namespace

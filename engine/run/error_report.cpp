@@ -47,6 +47,7 @@ std::string run_error_message() {
   } else if (!ERRSTR.empty()) {
     msg += "\r\nException: " + ERRSTR;
   }
+  if (ERRNO == 33 && !ERRDETAIL.empty()) msg += "\r\n" + ERRDETAIL;
   return msg;
 }
 

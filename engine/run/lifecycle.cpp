@@ -42,6 +42,7 @@ void set_run_defaults() {
   HOTKEYNAME.clear();
   ERRNO = 0;
   ERRSTR.clear();
+  ERRDETAIL.clear();
   LINENO = 0;
   TERRNO = 0;
   TERRLINE = 0;

@@ -11,6 +11,7 @@ namespace zrn {
 
 int32_t ERRNO = 0;
 std::string ERRSTR;
+std::string ERRDETAIL;
 bool OK = true;
 int32_t ERRLINE = 0;
 int32_t TERRNO = 0;

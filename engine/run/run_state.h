@@ -15,6 +15,9 @@ namespace zrn {
 // ---- error state -------------------------------------------------------------------------
 extern int32_t ERRNO;       // 0, or the error of the current line (1-46 have texts)
 extern std::string ERRSTR;  // the text for "%s" in an error message
+// What an exception behind error 33 said (the file and the system's reason of a failed save),
+// shown under the error's own text.
+extern std::string ERRDETAIL;
 extern bool OK;             // success flag of the last command or function
 extern int32_t ERRLINE;     // 1-based line where the pending error arose, 0 when none
 extern int32_t TERRNO;      // error caught by the last error trap ...

@@ -45,12 +45,14 @@ int do_posix_spawn(pid_t* pid, const char* path, const posix_spawn_file_actions_
 }
 pid_t do_waitpid(pid_t pid, int* status, int options) { return ::waitpid(pid, status, options); }
 int do_kill(pid_t pid, int sig) { return ::kill(pid, sig); }
+int do_fsync(int fd) { return ::fsync(fd); }
 
 const Syscalls kDefaults = {
     do_open,     do_close,      do_read,     do_write,    do_pread,    do_pwrite,
     do_fstat,    do_stat,       do_lstat,    do_access,   do_chmod,    do_statvfs,
     do_unlink,   do_rename,     do_mkdir,    do_chdir,    do_opendir,  do_readdir,
     do_closedir, do_getrandom,  do_pipe2,    do_posix_spawn, do_waitpid, do_kill,
+    do_fsync,
 };
 
 }  // namespace

@@ -38,6 +38,7 @@ struct Syscalls {
                      const posix_spawnattr_t* attr, char* const argv[], char* const envp[]);
   pid_t (*waitpid)(pid_t pid, int* status, int options);
   int (*kill)(pid_t pid, int sig);
+  int (*fsync)(int fd);
 };
 
 // The live table. Code calls through it; tests swap entries.

@@ -7,6 +7,7 @@
 
 #include "support/ascii.h"
 #include "support/os_path.h"
+#include "support/safe_file.h"
 #include "support/utf8.h"
 
 namespace zrn {
@@ -263,7 +264,8 @@ void WRITEFORMPOSTOREGISTRY(std::string_view name, const FormGeometry& form, boo
 void GETVERSIONINFO(const std::string& file_name, std::string& kind, std::string versions[7]) {
   kind = "!!";
   for (int i = 0; i < 7; ++i) versions[i].clear();
-  int fd = ::open(OSPATH(file_name).c_str(), O_RDONLY | O_CLOEXEC);
+  std::string reason;
+  int fd = open_regular_file(OSPATH(file_name), reason);
   if (fd < 0) return;
   unsigned char head[64];
   if (::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) && head[0] == 'M' && head[1] == 'Z') {

@@ -10,10 +10,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "support/ascii.h"
-#include "support/settings/atomic_file.h"
+#include "support/file_lock.h"
+#include "support/safe_file.h"
 #include "support/xml/xml_doc.h"
 #include "support/utf8.h"
 #include "support/zrn_error.h"
@@ -109,27 +112,81 @@ RegValue* find_value(RegKey& key, std::string_view name) {
   return nullptr;
 }
 
-void key_to_xml(const RegKey& key, TXMLNode& node) {
+// The registry's text, written straight from the tree in the document writer's own form
+// (two-blank indentation, CR LF, the same escaping): a save per change must cost little.
+void append_open(std::string& out, int level, std::string_view tag) {
+  out.append(static_cast<std::size_t>(2 * level), ' ');
+  out += '<';
+  out += tag;
+}
+
+// Most names and values need no escaping at all; those go out as they stand.
+bool needs_escaping(std::string_view text) {
+  if (text.find_first_of("\"&<>\t\r\n") != std::string_view::npos) return true;
+  return !text.empty() && (static_cast<unsigned char>(text.front()) <= 32 || static_cast<unsigned char>(text.back()) <= 32);
+}
+
+void append_attribute(std::string& out, std::string_view name, std::string_view value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  if (needs_escaping(value)) out += xml_escape_attribute(value);
+  else out += value;
+  out += '"';
+}
+
+void append_text(std::string& out, std::string_view text) {
+  if (needs_escaping(text)) out += xml_escape_text(text);
+  else out += text;
+}
+
+void key_to_text(const RegKey& key, std::string& out, int level) {
   for (const RegValue& v : key.values) {
-    TXMLNode* e = node.ADDNODE("value", "");
-    e->ADDATTRIBUTE("name", v.name);
-    e->ADDATTRIBUTE("type", std::string(type_name(v.type)));
-    if (v.type == TRegDataType::rdInteger && v.data.size() == 4) {
+    append_open(out, level, "value");
+    append_attribute(out, "name", v.name);
+    append_attribute(out, "type", type_name(v.type));
+    const bool integer = v.type == TRegDataType::rdInteger && v.data.size() == 4;
+    const bool plain = !integer && v.type == TRegDataType::rdString && text_survives(v.data);
+    if (!integer && !plain) append_attribute(out, "encoding", "hex");
+    if (v.data.empty() && !integer) {
+      out += " />\r\n";
+      continue;
+    }
+    out += '>';
+    if (integer) {
       uint32_t u = 0;
       for (int i = 3; i >= 0; --i) u = u << 8 | static_cast<unsigned char>(v.data[static_cast<std::size_t>(i)]);
-      e->SETVALUE(std::to_string(static_cast<int32_t>(u)));
-    } else if (v.type == TRegDataType::rdString && text_survives(v.data)) {
-      e->SETVALUE(v.data);
+      out += std::to_string(static_cast<int32_t>(u));
+    } else if (plain) {
+      append_text(out, v.data);
     } else {
-      e->ADDATTRIBUTE("encoding", "hex");
-      e->SETVALUE(to_hex(v.data));
+      out += to_hex(v.data);
     }
+    out += "</value>\r\n";
   }
   for (const auto& k : key.subkeys) {
-    TXMLNode* e = node.ADDNODE("key", "");
-    e->ADDATTRIBUTE("name", k->name);
-    key_to_xml(*k, *e);
+    append_open(out, level, "key");
+    append_attribute(out, "name", k->name);
+    if (k->values.empty() && k->subkeys.empty()) {
+      out += " />\r\n";
+      continue;
+    }
+    out += ">\r\n";
+    key_to_text(*k, out, level + 1);
+    out.append(static_cast<std::size_t>(2 * level), ' ');
+    out += "</key>\r\n";
   }
+}
+
+std::string registry_text(const RegKey& top, std::size_t expected_size) {
+  std::string out;
+  out.reserve(expected_size + 4096);
+  out = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n";
+  if (top.values.empty() && top.subkeys.empty()) return out + "<registry />\r\n";
+  out += "<registry>\r\n";
+  key_to_text(top, out, 1);
+  out += "</registry>\r\n";
+  return out;
 }
 
 void xml_to_key(const TXMLNode& node, RegKey& key, std::size_t depth) {
@@ -206,25 +263,120 @@ std::string registry_file_path() {
   return base + "/zrnrun/registry.xml";
 }
 
+namespace {
+
+// The registry as last read or saved by this process, with the identity of the file it came
+// from: while the file keeps its inode, size and modification time nobody else has changed
+// it, so reads and changes need no fresh parse.
+struct RegistryCache {
+  std::string path;
+  bool valid = false;
+  bool damaged = false;
+  std::string read_error;  // why the file could not be read, while valid is false
+  struct stat identity {};
+  RegKey top;
+};
+
+RegistryCache& registry_cache() {
+  static RegistryCache cache;
+  return cache;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Our writer always ends the file with the closing registry tag; a file cut short or holding
+// anything else does not parse as a registry and is never written over.
+bool looks_complete(std::string_view bytes) {
+  while (!bytes.empty() && (bytes.back() == '\r' || bytes.back() == '\n' || bytes.back() == ' ' ||
+                            bytes.back() == '\t')) {
+    bytes.remove_suffix(1);
+  }
+  auto ends_with = [&](std::string_view tail) {
+    return bytes.size() >= tail.size() && bytes.substr(bytes.size() - tail.size()) == tail;
+  };
+  return ends_with("</registry>") || ends_with("<registry />");
+}
+
+std::string damaged_name(const std::string& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm {};
+  gmtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  return path + ".damaged-" + stamp;
+}
+
+}  // namespace
+
 class TZRNRegistry::Model {
  public:
-  RegKey top;
+  RegistryCache& cache = registry_cache();
+  RegKey& top = cache.top;
 
+  // Brings the cache up to date with the file (a missing file is an empty registry).
   void load() {
+    const std::string path = registry_file_path();
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (cache.valid && cache.path == path &&
+        (exists ? same_file(st, cache.identity) : cache.identity.st_ino == 0)) {
+      return;
+    }
+    cache.path = path;
+    cache.valid = false;
+    cache.damaged = false;
+    cache.identity = {};
     top = RegKey();
-    std::optional<std::string> bytes = read_whole_file(registry_file_path());
-    if (!bytes || bytes->empty()) return;
+    if (!exists) {
+      cache.valid = true;
+      return;
+    }
+    std::optional<std::string> bytes = read_whole_file(path, &cache.read_error);
+    if (!bytes) return;  // unreadable now: read again next time
+    cache.identity = st;
+    cache.valid = true;
+    if (bytes->find_first_not_of(" \t\r\n") == std::string::npos) return;
+    if (!looks_complete(*bytes)) {
+      cache.damaged = true;
+      return;
+    }
     TXMLDoc doc;
     doc.LOADFROMSTREAM(*bytes);
     const TXMLNode* reg = doc.GETNAMEDNODE("registry");
     if (reg) xml_to_key(*reg, top, 0);
+    else cache.damaged = true;
   }
 
-  void save() const {
-    TXMLDoc doc;
-    key_to_xml(top, *doc.ADDNODE("registry", ""));
+  void save() {
     const std::string path = registry_file_path();
-    write_file_atomically(path, doc.save_bytes(false), path);
+    write_file_atomically(path, registry_text(top, static_cast<std::size_t>(cache.identity.st_size)), path);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) cache.identity = st;
+    else cache.valid = false;
+  }
+
+  // A damaged file is kept for the user under another name; the registry begins anew.
+  void set_damaged_file_aside() {
+    const std::string path = registry_file_path();
+    std::string aside = damaged_name(path);
+    // Never over an earlier damaged file of the same second.
+    int moved = -1;
+    for (int n = 1; n <= 100; ++n) {
+      moved = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+      if (moved == 0 || errno != EEXIST) break;
+      aside = damaged_name(path) + "-" + std::to_string(n);
+    }
+    if (moved != 0) {
+      throw ZrnError("ERegistryException", "The registry file \"" + path + "\" is damaged and could not be set aside: " +
+                                               system_reason(errno));
+    }
+    std::fprintf(stderr, "The registry file \"%s\" was damaged; it is kept as \"%s\"\n", path.c_str(), aside.c_str());
+    cache.damaged = false;
+    cache.identity = {};
+    top = RegKey();
   }
 
   // Read, change and save under the exclusive lock, so a concurrent writer's change is seen.
@@ -232,18 +384,25 @@ class TZRNRegistry::Model {
   auto change(F&& apply) {
     const std::string path = registry_file_path();
     make_dirs(path.substr(0, path.rfind('/')));
-    int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) throw ZrnError("ERegistryException", "Unable to lock the registry file \"" + path + "\"");
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    FileLock lock;
+    std::string reason;
+    if (!lock.acquire(path + ".lock", reason)) {
+      throw RegistryLockError("Unable to lock the registry file \"" + path + "\": " + reason);
     }
-    struct Unlock {
-      int fd;
-      ~Unlock() { ::close(fd); }
-    } unlock{fd};
     load();
-    auto result = apply();
-    save();
-    return result;
+    if (!cache.valid) {
+      // Never a save over a file that could not be read: its values would all be lost.
+      throw ZrnError("ERegistryException", "Unable to read the registry file \"" + path + "\": " + cache.read_error);
+    }
+    if (cache.damaged) set_damaged_file_aside();
+    try {
+      auto result = apply();
+      save();
+      return result;
+    } catch (...) {
+      cache.valid = false;  // the tree in memory may hold a change the file does not
+      throw;
+    }
   }
 
   RegKey* root_key(uint32_t root, bool create) {
@@ -278,6 +437,7 @@ TZRNRegistry::TZRNRegistry(uint32_t root) : m_model(std::make_unique<Model>()), 
 TZRNRegistry::~TZRNRegistry() = default;
 
 bool TZRNRegistry::OpenKey(std::string_view key, bool can_create) {
+  m_model->load();
   std::vector<std::string> path = split_key_name(key);
   if (m_model->find(m_root, path, false)) {
     m_open = std::move(path);
@@ -294,6 +454,7 @@ bool TZRNRegistry::OpenKeyReadOnly(std::string_view key) { return OpenKey(key, f
 void TZRNRegistry::CloseKey() { m_open.reset(); }
 
 bool TZRNRegistry::KeyExists(std::string_view key) {
+  m_model->load();
   return m_model->find(m_root, split_key_name(key), false) != nullptr;
 }
 
@@ -317,6 +478,7 @@ bool TZRNRegistry::DeleteKey(std::string_view key) {
 
 const RegKey* TZRNRegistry::open_node() {
   if (!m_open) return nullptr;
+  m_model->load();
   return m_model->find(m_root, *m_open, false);
 }
 

@@ -1,7 +1,9 @@
 // The emulated registry: keys with subkeys and typed values under the Windows root values, kept
 // in $XDG_CONFIG_HOME/zrnrun/registry.xml (default ~/.config/zrnrun/registry.xml). Every change
-// is made under an exclusive lock on a lock file beside it, on a fresh read of the file, and
-// saved by atomic replacement, so two processes never lose each other's writes.
+// is made under an exclusive lock on a lock file beside it (waited for about 10 s at most), on
+// the file as it is now (read again whenever another process replaced it), and saved by the
+// safe save, so two processes never lose each other's writes. A file that does not parse is
+// never written over: the first change keeps it as registry.xml.damaged-<UTC time>.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "support/zrn_error.h"
+
 namespace zrn {
+
+// Another process held the registry's lock for longer than the bounded wait.
+class RegistryLockError : public ZrnError {
+ public:
+  explicit RegistryLockError(const std::string& message) : ZrnError("ERegistryException", message) {}
+};
 
 constexpr uint32_t HKEY_CLASSES_ROOT = 0x80000000u;
 constexpr uint32_t HKEY_CURRENT_USER = 0x80000001u;

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "support/ascii.h"
-#include "support/settings/atomic_file.h"
+#include "support/safe_file.h"
 
 namespace zrn {
 

@@ -2,9 +2,12 @@
 // reads and writes, so a name always finds what it wrote.
 #include "support/settings/settings.h"
 
+#include "support/file_lock.h"
 #include "support/os_path.h"
+#include "support/safe_file.h"
 #include "support/settings/ini_file.h"
 #include "support/text_helpers.h"
+#include "support/zrn_error.h"
 
 namespace zrn {
 
@@ -49,6 +52,16 @@ bool name_start_char(char32_t c) {
 bool name_char(char32_t c) {
   return name_start_char(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
          (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+void lock_for_change(const std::string& path, FileLock& lock) {
+  const std::string target = resolve_save_target(path);
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  std::string reason;
+  if (!lock.acquire_folder(folder, reason)) {
+    throw ZrnError("EFCreateError", "Unable to create file \"" + path + "\": " + reason);
+  }
 }
 
 }  // namespace
@@ -117,7 +130,11 @@ std::string GETSTRINGFROMINIFILE(std::string_view section_in, std::string_view k
 bool WRITESTRINGTOINIFILE(std::string_view section_in, std::string_view key, std::string_view value, bool erase) {
   const std::string section = section_or_default(section_in);
   if (!XMLINI) {
-    IniFile ini(OSPATH(ININAME));
+    // Read, change and save under the lock, so writers in other processes lose nothing.
+    const std::string path = OSPATH(ININAME);
+    FileLock lock;
+    lock_for_change(path, lock);
+    IniFile ini(path);
     if (erase) {
       if (key.empty()) ini.erase_section(section);
       else ini.delete_key(section, key);

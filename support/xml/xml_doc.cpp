@@ -9,7 +9,7 @@
 
 #include "support/ascii.h"
 #include "support/os_path.h"
-#include "support/settings/atomic_file.h"
+#include "support/safe_file.h"
 #include "support/xml/xml_charset.h"
 #include "support/zrn_error.h"
 
@@ -176,9 +176,7 @@ void TXMLDoc::LOADFROMSTREAM(std::string_view bytes) { load_bytes(std::string(by
 
 void TXMLDoc::LOADFROMFILE(const std::string& file_name) {
   clear_raw();
-  std::optional<std::string> bytes = read_whole_file(OSPATH(file_name));
-  if (!bytes) throw ZrnError("EFOpenError", "Unable to open file \"" + file_name + "\"");
-  load_bytes(std::move(*bytes));
+  load_bytes(read_whole_file_or_raise(OSPATH(file_name), file_name));
 }
 
 std::string TXMLDoc::GETTEXT() const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "commands/files/file_dates.h"
 #include "commands/files/file_ops.h"
+#include "platform/os/syscalls.h"
 #include "support/format_settings.h"
 
 namespace zrn {
@@ -108,6 +110,32 @@ TEST(FileCopy, FifoFailsWithoutHanging) {
   std::ofstream(file) << "data";
   EXPECT_FALSE(copy_file_keep_time(fifo, dir + "/copy.txt"));
   EXPECT_FALSE(copy_file_keep_time(file, fifo));
+  std::filesystem::remove_all(dir);
+}
+
+// A copy that fails over an existing file (here its data never reaches the disk) leaves that
+// file as it was, with no temporary beside it; a good copy replaces it with the source's time.
+TEST(FileCopy, FailedCopyKeepsTheDestination) {
+  char tmpl[] = "/tmp/zrn-fileops-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  std::ofstream(dir + "/src.txt") << "new data";
+  std::ofstream(dir + "/dst.txt") << "precious";
+  {
+    os::SyscallOverride restore;
+    os::sys().fsync = [](int) {
+      errno = ENOSPC;
+      return -1;
+    };
+    EXPECT_FALSE(copy_file_keep_time(dir + "/src.txt", dir + "/dst.txt"));
+  }
+  std::ifstream kept(dir + "/dst.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "precious");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
+  ASSERT_TRUE(copy_file_keep_time(dir + "/src.txt", dir + "/dst.txt"));
+  std::ifstream copied(dir + "/dst.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), "new data");
+  EXPECT_EQ(std::filesystem::last_write_time(dir + "/dst.txt"), std::filesystem::last_write_time(dir + "/src.txt"));
   std::filesystem::remove_all(dir);
 }
 

@@ -97,7 +97,8 @@ TEST(Errors, CallerTrapCatchesErrorOfCommand) {
   EXPECT_EQ(TERRLINE, 1);
 }
 
-// The message of the error box: header with right-aligned numbers, then the text of the error,
+// The message of the error box: header with right-aligned numbers, then the text of the error
+// (under error 33 also what the exception said),
 // in English or French; numbers above 46 show the header only.
 TEST(Errors, RunTimeMessageTexts) {
   // The run start takes the language from the environment.
@@ -107,7 +108,7 @@ TEST(Errors, RunTimeMessageTexts) {
             "Run time error  12\rat line   2\r\nLabel \"START\" not found");
   EXPECT_EQ(run_with_throw("\n\nERROR 99").message, "Run time error  99\rat line   3");
   EXPECT_EQ(run_with_throw("PRINT x").message,
-            "Run time error  33\rat line   1\r\nUnhandled exception \"ETestError\"");
+            "Run time error  33\rat line   1\r\nUnhandled exception \"ETestError\"\r\nboom");
   setenv("LANG", "fr_FR.UTF-8", 1);
   EXPECT_EQ(run_with_throw("\nGOTO START").message,
             "Erreur Run time  12\r\xc3\xa0 la ligne   2\r\n"

@@ -34,6 +34,11 @@ TEST_F(Option, SettingsAndErrors) {
        [](const char* l) { EXPECT_EQ(FORMATSETTINGS().decimal_separator, '.') << l; }},
       {"timesep.set", "OPTION TIMESEP,h", 0,
        [](const char* l) { EXPECT_EQ(FORMATSETTINGS().time_separator, 'h') << l; }},
+      // A digit as separator would make the date readers disagree on "0002".
+      {"timesep.digit_refused", "OPTION TIMESEP,5", 14,
+       [](const char* l) { EXPECT_EQ(FORMATSETTINGS().time_separator, ':') << l; }},
+      {"datesep.digit_refused", "OPTION DATESEP,0", 14,
+       [](const char* l) { EXPECT_EQ(FORMATSETTINGS().date_separator, '-') << l; }},
       {"date.finds_datesep", "OPTION DATE,/", 0,
        [](const char* l) { EXPECT_EQ(FORMATSETTINGS().date_separator, '/') << l; }},
       {"dateformat.abbreviated", "OPTION DATEF,yyyy-mm-dd\n", 0,

@@ -25,7 +25,8 @@
 
 namespace {
 
-constexpr const char* kDefaultList =
+// Unused by the variant built without Init.
+[[maybe_unused]] constexpr const char* kDefaultList =
     "XCMD|XFN|XSTATUS|XTHROW|XMAX|XPOST|XPOSTMANY|XGO|XRUNNING|XNULL|XSTAT";
 
 ExtPostEventProc g_post = nullptr;  // plain pointer: read by the worker during process exit

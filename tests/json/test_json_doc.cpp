@@ -82,6 +82,10 @@ TEST_F(JsonTest, ParseFailures) {
   for (const char* text : {"", "   ", "{", "{\"a\":}", "[1,2] x", "nope", "{'a':1}"})
     EXPECT_FALSE(json_parse(text)) << text;
   EXPECT_TRUE(json_parse(" \"plain\" "));
+  // A raw NUL ends nothing: the parser would stop there and accept what stands before it.
+  using namespace std::string_literals;
+  for (const std::string& text : {"{\"a\":1}\0{\"b\":2}"s, "[1]\0garbage"s, "[1]\0"s, "\"a\0b\""s})
+    EXPECT_FALSE(json_parse(text)) << text.size();
 }
 
 // Paths: "[" reads as "." and "]" is dropped; lookups on objects by name, on arrays by index.
@@ -172,6 +176,23 @@ TEST_F(JsonTest, ValueText) {
   } rows[] = {{"t", "1"}, {"f", "0"}, {"d", "1.5"}, {"i", "-3"},
               {"z", ""},  {"o", R"({"a":[1]})"}, {"s", "a\"b"}, {"missing", ""}};
   for (const Row& r : rows) EXPECT_EQ(JSONVALUETEXT(JSONFINDPATH(1, r.path)), r.text) << r.path;
+}
+
+// A save onto a link writes the link's target, as every save of the runtime does.
+TEST_F(JsonTest, SaveFileWritesThroughALink) {
+  char tmpl[] = "/tmp/zrnjsonXXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  std::ofstream(dir + "/target.json") << "old";
+  std::filesystem::create_symlink("target.json", dir + "/link.json");
+  load("[1]");
+  ASSERT_TRUE(json_save_file(*JSON[0], dir + "/link.json", false));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "/link.json"));
+  std::ifstream in(dir + "/target.json");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_EQ(ss.str(), "[1]\n");
+  std::filesystem::remove_all(dir);
 }
 
 // SAVEFILE writes the text and a line feed, replacing the file in one step; python reads

@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
 
 #include "commands/lists/list_hooks.h"
+#include "platform/os/syscalls.h"
 #include "support/registry/registry_store.h"
 #include "support/xml/xml_doc.h"
 #include "tests/engine/engine_test_util.h"
@@ -248,6 +252,53 @@ TEST_F(Fixture, FileList) {
   EXPECT_EQ(r.out, "0first\r\n[" + top + "\\a.txt\r\n" + top + "\\b.txt\r\nfirst\r\n]\r\n"
                    "[" + top + "\\sub\r\n" + top + "\\sub\\deep\r\n" + top + "\\sub\\deep\\up\r\n]\r\n"
                    "[2\r\n]\r\n");
+}
+
+// A name holding CR or LF never becomes list items (it would read back as two names, one of
+// them pointing outside the folder): FILELIST leaves it out, also as a folder to walk.
+TEST_F(Fixture, FileListLeavesOutNamesWithLineBreaks) {
+  put("top/plain.txt", "1");
+  put("top/x\r\n" + dir.string() + "\\victim.txt", "2");
+  put("top/sub\nfolder/inner.txt", "3");
+  put("victim.txt", "precious");
+  const std::string top = (dir / "top").string();
+  const RunResult r = run(
+      "LIST CREATE,1\n"
+      "LIST FILELIST,1," + top + "\\*.*\n"
+      "WRITELINE CONSOLE,[@TEXT(1)]\n"
+      "LIST CLEAR,1\n"
+      "LIST FILELIST,1," + top + ",*\n"
+      "WRITELINE CONSOLE,[@TEXT(1)]\n");
+  EXPECT_EQ(r.errno_value, 0);
+  EXPECT_EQ(r.out, "[" + top + "\\plain.txt\r\n]\r\n[]\r\n");
+}
+
+// LOADFILE of a FIFO or a device answers at once with OK false, the list unchanged; a
+// SAVEFILE that fails (full disk) keeps the old file whole.
+TEST_F(Fixture, LoadRefusesSpecialFilesAndSaveKeepsOldFile) {
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& source : {fifo, std::string("/dev/zero")}) {
+    const RunResult r = run("LIST CREATE,1\nLIST ADD,1,kept\nLIST LOADFILE,1," + source +
+                            "\n%O = @OK()\nWRITELINE CONSOLE,[%O][@TEXT(1)]\n");
+    EXPECT_EQ(r.out, "[][kept\r\n]\r\n") << source;
+  }
+  const std::string saved = put("saved.txt", "old list\r\n");
+  os::SyscallOverride restore;
+  os::sys().write = [](int fd, const void* buf, size_t n) -> ssize_t {
+    if (fd > 2) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return ::write(fd, buf, n);
+  };
+  const RunResult r = run("LIST CREATE,1\nLIST ADD,1,new\nLIST SAVEFILE,1," + saved +
+                          "\n%O = @OK()\nWRITELINE CONSOLE,[%O]\n");
+  EXPECT_EQ(r.out, "[]\r\n");
+  EXPECT_EQ(get("saved.txt"), "old list\r\n");
+  std::size_t files = 0;
+  for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1u) << "no temporary left";
 }
 
 // A failed download leaves the list as it was and clears OK.

@@ -79,7 +79,7 @@ TEST_F(FileStream, FailuresNameTheFileAsGiven) {
     FAIL();
   } catch (const EFOpenError& e) {
     EXPECT_EQ(e.class_name(), "EFOpenError");
-    EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + missing + "\"");
+    EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + missing + "\": No such file or directory");
   }
   EXPECT_THROW(TZRNFileStream(m_dir + "/no/such/dir.txt", ZRNFS::fmCreate), EFCreateError);
 }

@@ -411,7 +411,7 @@ TEST_F(StringListFile, ScriptNamesAndErrors) {
     FAIL();
   } catch (const EFOpenError& e) {
     EXPECT_EQ(e.class_name(), "EFOpenError");
-    EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + missing + "\"");
+    EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + missing + "\": No such file or directory");
   }
   EXPECT_EQ(items_of(l), (std::vector<std::string>{"a", "b"}));
   const std::string no_dir = m_dir + "/no/dir/x.txt";
@@ -420,7 +420,7 @@ TEST_F(StringListFile, ScriptNamesAndErrors) {
     FAIL();
   } catch (const EFCreateError& e) {
     EXPECT_EQ(e.class_name(), "EFCreateError");
-    EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + no_dir + "\"");
+    EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + no_dir + "\": No such file or directory");
   }
 }
 

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "support/registry/registry.h"
+#include "support/file_lock.h"
 #include "support/settings/atomic_file.h"
+#include "support/xml/xml_doc.h"
 #include "tests/common/test_files.h"
 
 namespace zrn {
@@ -171,6 +173,99 @@ TEST_F(RegistryTest, ConcurrentWritersKeepEveryValue) {
   TZRNRegistry reg(HKEY_CURRENT_USER);
   ASSERT_TRUE(reg.OpenKeyReadOnly("C"));
   EXPECT_EQ(reg.GetValueNames().size(), 80u);
+}
+
+// A registry file that does not parse (cut short, or garbage) is never written over: reads
+// answer as for a missing value, and the first change keeps the file aside and begins anew.
+TEST_F(RegistryTest, DamagedFileIsKeptAside) {
+  {
+    TZRNRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey("K", true));
+    reg.WriteString("a", "1");
+    reg.WriteString("b", "2");
+  }
+  const std::string path = registry_file_path();
+  const std::string whole = test::read_file(path);
+  struct Case {
+    const char* label;
+    std::string bytes;
+  };
+  const Case cases[] = {{"cut", whole.substr(0, whole.size() / 2)}, {"garbage", "\x01\x02 not xml at all"}};
+  for (const Case& c : cases) {
+    for (const auto& e : fs::directory_iterator(m_dir + "/zrnrun")) {
+      if (e.path().filename().string().find(".damaged-") != std::string::npos) fs::remove(e.path());
+    }
+    test::write_file(path, c.bytes);
+    TZRNRegistry reg(HKEY_CURRENT_USER);
+    EXPECT_FALSE(reg.OpenKeyReadOnly("K") && reg.ValueExists("a")) << c.label;
+    ASSERT_TRUE(reg.OpenKey("New", true)) << c.label;
+    EXPECT_TRUE(reg.WriteString("c", "3")) << c.label;
+    std::string aside;
+    for (const auto& e : fs::directory_iterator(m_dir + "/zrnrun")) {
+      if (e.path().filename().string().find("registry.xml.damaged-") == 0) aside = e.path().string();
+    }
+    ASSERT_FALSE(aside.empty()) << c.label;
+    EXPECT_EQ(test::read_file(aside), c.bytes) << c.label;
+    EXPECT_EQ(reg.ReadString("c"), "3") << c.label;
+  }
+}
+
+// The registry's own writer gives exactly the text the XML document writer gives for it.
+TEST_F(RegistryTest, FileTextMatchesTheDocumentWriter) {
+  TZRNRegistry reg(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.OpenKey("A & <B>\\\"deep\"\\empty", true));
+  ASSERT_TRUE(reg.OpenKey("A & <B>", true));
+  reg.WriteString("plain", "text");
+  reg.WriteString(" edge", " blanks at both ends ");
+  reg.WriteString("marks", "a\"b&c<d>e\tf\r\ng");
+  reg.WriteString("empty", "");
+  reg.WriteString("ctrl", std::string("x\x01y", 3));
+  reg.WriteInteger("n", -7);
+  reg.write_value("bin", TRegDataType::rdBinary, std::string("\0\xFF", 2));
+  reg.write_value("nothing", TRegDataType::rdBinary, "");
+  const std::string text = test::read_file(registry_file_path());
+  TXMLDoc doc;
+  doc.LOADFROMSTREAM(text);
+  EXPECT_EQ(doc.save_bytes(false), text);
+}
+
+// Reads follow changes made by another process (the file's identity changes), while the
+// unchanged file is not parsed again.
+TEST_F(RegistryTest, CachedTreeFollowsOtherWriters) {
+  TZRNRegistry reg(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.OpenKey("Shared", true));
+  reg.WriteString("v", "mine");
+  in_child([] {
+    TZRNRegistry other(HKEY_CURRENT_USER);
+    if (!other.OpenKey("Shared", true) || !other.WriteString("v", "theirs")) _exit(1);
+  });
+  EXPECT_EQ(reg.ReadString("v"), "theirs");
+  reg.WriteString("w", "2");
+  TZRNRegistry again(HKEY_CURRENT_USER);
+  ASSERT_TRUE(again.OpenKeyReadOnly("Shared"));
+  EXPECT_EQ(again.ReadString("v"), "theirs");
+  EXPECT_EQ(again.ReadString("w"), "2");
+}
+
+// A lock held by a process that hangs ends the wait with RegistryLockError; nothing changes.
+TEST_F(RegistryTest, LockWaitIsBounded) {
+  TZRNRegistry reg(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.OpenKey("L", true));
+  const int saved = FileLock::wait_ms();
+  FileLock::set_wait_ms(100);
+  FileLock holder;
+  std::string reason;
+  ASSERT_TRUE(holder.acquire(registry_file_path() + ".lock", reason));
+  try {
+    reg.WriteString("x", "1");
+    ADD_FAILURE();
+  } catch (const RegistryLockError& e) {
+    EXPECT_NE(std::string(e.what()).find("registry.xml\": locked by another process"), std::string::npos) << e.what();
+  }
+  holder.release();
+  FileLock::set_wait_ms(saved);
+  EXPECT_FALSE(reg.ValueExists("x"));
+  EXPECT_TRUE(reg.WriteString("x", "1"));
 }
 
 // The default-key helpers and saved window positions.

@@ -1,6 +1,7 @@
 // Settings files: the INI engine (order and comments kept, injection refused) and the XML
 // settings tree (sanitised names, values that read back unchanged, saved only when changed).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -51,6 +52,31 @@ TEST_F(SettingsTest, IniReads) {
   EXPECT_EQ(RTUTILS::GETSTRINGFROMINIFILE("First", "k", "", 0), "v") << "a UTF-8 mark before the first section";
   EXPECT_TRUE(RTUTILS::WRITESTRINGTOINIFILE("First", "j", "w", false));
   EXPECT_EQ(contents(ININAME), "\xEF\xBB\xBF[First]\nk=v\nj=w\n");
+}
+
+// INI writes from several processes at once are made under one lock: none is lost.
+TEST_F(SettingsTest, ConcurrentIniWritersLoseNothing) {
+  ININAME = file("shared.ini");
+  constexpr int kWriters = 8, kValues = 25;
+  pid_t kids[kWriters];
+  for (int k = 0; k < kWriters; ++k) {
+    kids[k] = fork();
+    if (kids[k] == 0) {
+      for (int i = 0; i < kValues; ++i) {
+        if (!RTUTILS::WRITESTRINGTOINIFILE("W" + std::to_string(k), "v" + std::to_string(i), "x", false)) _exit(1);
+      }
+      _exit(0);
+    }
+  }
+  for (pid_t pid : kids) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  IniFile ini(ININAME);
+  std::size_t values = 0;
+  for (const std::string& section : ini.section_names()) values += ini.section_values(section).size();
+  EXPECT_EQ(values, static_cast<std::size_t>(kWriters * kValues));
 }
 
 // Writes go through at once and keep the file's comments, blank lines, order and line breaks.

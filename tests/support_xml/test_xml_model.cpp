@@ -341,7 +341,7 @@ TEST(XmlModel, MissingFileRaisesOpenError) {
     FAIL();
   } catch (const ZrnError& e) {
     EXPECT_EQ(e.class_name(), "EFOpenError");
-    EXPECT_STREQ(e.what(), "Unable to open file \"/nonexistent/zrn/x.xml\"");
+    EXPECT_STREQ(e.what(), "Unable to open file \"/nonexistent/zrn/x.xml\": No such file or directory");
   }
   EXPECT_EQ(doc.child_count(), 0u);
   try {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -149,6 +150,63 @@ TEST_F(ZipReaderTest, DamagedDataFails) {
       }
       EXPECT_FALSE(fs::exists(out + "/d")) << r.label << stub;
     }
+  }
+}
+
+// A failed extraction over an existing file keeps that file as it was, on both readers; a
+// good entry replaces it only once complete.
+TEST_F(ZipReaderTest, FailedEntryKeepsTheExistingFile) {
+  for (bool stub : {false, true}) {
+    const std::string out = dir / (stub ? "keep_own" : "keep_plain");
+    test::write_file(out + "/d", "precious");
+    const std::string bad = put(stub ? "crc.run" : "crc.zip", (stub ? std::string(64, 'S') : "") +
+                                                                  build_zip({{.name = "d", .data = "abc", .crc = 1}}));
+    EXPECT_FALSE(zip_extract(bad, out, "")) << stub;
+    EXPECT_EQ(test::read_file(out + "/d"), "precious") << stub;
+    const std::string good = put(stub ? "good.run" : "good.zip", (stub ? std::string(64, 'S') : "") +
+                                                                     build_zip({{.name = "d", .data = "fresh"}}));
+    EXPECT_TRUE(zip_extract(good, out, "")) << GZIPERROR << stub;
+    EXPECT_EQ(test::read_file(out + "/d"), "fresh") << stub;
+    std::size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(out)) entries += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(entries, 1u) << "no temporary left " << stub;
+  }
+}
+
+// Links already in the destination are never followed, as a folder on the way or as the file
+// itself, on both readers: the entry is refused and nothing is written outside.
+TEST_F(ZipReaderTest, LinksInTheDestinationAreNotFollowed) {
+  struct Row {
+    const char* label;
+    const char* entry;
+  } rows[] = {{"link.file", "evil"}, {"link.folder", "escd/victim.txt"}};
+  for (const Row& r : rows) {
+    for (bool stub : {false, true}) {
+      const std::string base = dir / (std::string(r.label) + (stub ? "_own" : "_plain"));
+      fs::create_directories(base + "/outside");
+      fs::create_directories(base + "/dest");
+      test::write_file(base + "/outside/victim.txt", "victim");
+      fs::create_symlink("../outside/victim.txt", base + "/dest/evil");
+      fs::create_symlink("../outside", base + "/dest/escd");
+      const std::string zip = put(std::string(r.label) + (stub ? ".run" : ".zip"),
+                                  (stub ? std::string(64, 'S') : "") + build_zip({{.name = r.entry, .data = "owned"}}));
+      GZIPERROR.clear();
+      EXPECT_FALSE(zip_extract(zip, base + "/dest", "")) << r.label << stub;
+      EXPECT_NE(GZIPERROR.find("Entree refusee (lien"), std::string::npos) << GZIPERROR;
+      EXPECT_EQ(test::read_file(base + "/outside/victim.txt"), "victim") << r.label << stub;
+      EXPECT_TRUE(fs::is_symlink(base + "/dest/evil"));
+    }
+  }
+}
+
+// A FIFO or a device named as the archive is refused at once, never read.
+TEST_F(ZipReaderTest, ArchiveThatIsNoRegularFile) {
+  const std::string fifo = dir / "pipe.zip";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<std::string> names;
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    EXPECT_FALSE(zip_archive_names(path, names)) << path;
+    EXPECT_FALSE(zip_extract(path, dir / "o", "")) << path;
   }
 }
 

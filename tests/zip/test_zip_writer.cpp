@@ -84,6 +84,13 @@ TEST_F(ZipWriterTest, AesArchiveLayoutAndRoundTrip) {
     EXPECT_EQ(test::read_file(out + "/" + f), test::read_file(dir / (std::string("src/") + f))) << f;
   EXPECT_FALSE(zip_extract(zip, dir / "out2", "other"));
   EXPECT_EQ(GZIPERROR, "Mot de passe ou MAC invalide");
+  // Another key strength than 256 bits has its own text, even with the right password.
+  std::string weak = bytes;
+  const std::string block("\x01\x99\x07\x00", 4);
+  for (size_t at = weak.find(block); at != std::string::npos; at = weak.find(block, at + 1)) weak[at + 8] = 1;
+  test::write_file(dir / "weak.zip", weak);
+  EXPECT_FALSE(zip_extract(dir / "weak.zip", dir / "out3", "secret"));
+  EXPECT_EQ(GZIPERROR, "unsupported AES strength : text.txt");
 }
 
 // An empty slot writes the 22-byte end record alone; a missing source writes nothing.
