@@ -188,7 +188,7 @@ int32_t dialog_message(const char* block) {
   return to_int(status);
 }
 
-bool is_query(const std::string& name) { return name == "DLGTEXT" || name == "DLGPOS" || name == "GETTIP"; }
+[[maybe_unused]] bool is_query(const std::string& name) { return name == "DLGTEXT" || name == "DLGPOS" || name == "GETTIP"; }
 
 }  // namespace
 
