@@ -4,8 +4,11 @@
 //
 //   CreateAddShowClose  DIALOG CREATE, 200 DIALOG ADD of buttons, DIALOG SHOW, DIALOG CLOSE, EXIT
 //   FirstShownDialog    start-up to the first paint of a shown dialog with 200 buttons
+//   ShowEmptyDialog     the same without buttons: what start-up and DIALOG SHOW cost alone
 //   SetAndReadEdit      10,000 DIALOG SET / @DLGTEXT pairs on a shown EDIT; also reported net
-//                       of a run without the pairs (per_pair_us), the floor likewise
+//                       of a run without the pairs (per_pair_us), the floor likewise, and against
+//                       a floor that lets its event loop run where the interpreter does (before
+//                       each DIALOG line and each @DLGTEXT): pumped_floor_ms, pumped_ratio
 //
 // Reported: the time of ours per run, floor_ms, ratio (ours / floor, the goal being 2 at most)
 // and the peak resident set of ours (peak_kib).
@@ -127,6 +130,18 @@ void BM_FirstShownDialog(benchmark::State& state) {
   report(state, alternate(state, {app}, {floor_program(), "buttons", std::to_string(kButtons)}));
 }
 
+void BM_ShowEmptyDialog(benchmark::State& state) {
+  const std::string app = packed("empty_paint", "DIALOG CREATE,Bench,-1,0,710,70,PAINT\nDIALOG SHOW\n"
+                                                "WAIT EVENT,5\nIF @EQUAL(@EVENT(),PAINT)\nEXIT\nEND\nEXIT 3\n");
+  report(state, alternate(state, {app}, {floor_program(), "buttons", "0"}));
+}
+
+double best_of_three(const std::vector<std::string>& command) {
+  double best = 1e9;
+  for (int i = 0; i < 3; ++i) best = std::min(best, zrn::bench::run_child(command, false).seconds);
+  return best;
+}
+
 void BM_SetAndReadEdit(benchmark::State& state) {
   const std::string app = packed("edit_pairs", edit_script(kPairs));
   const std::string base = packed("edit_none", edit_script(0));
@@ -134,21 +149,21 @@ void BM_SetAndReadEdit(benchmark::State& state) {
   const std::vector<std::string> floor_base = {floor_program(), "edit", "0"};
   const Pair p = alternate(state, {app}, floor);
   report(state, p);
-  // The pairs alone: each program again without them, best of three.
-  double ours_base = 1e9, floor_alone = 1e9;
-  for (int i = 0; i < 3; ++i) {
-    ours_base = std::min(ours_base, zrn::bench::run_child({base}, false).seconds);
-    floor_alone = std::min(floor_alone, zrn::bench::run_child(floor_base, false).seconds);
-  }
-  const double ours_net = std::max(0.0, p.ours - ours_base), floor_net = std::max(0.0, p.floor - floor_alone);
+  // The pairs alone: each program again without them.
+  const double ours_net = std::max(0.0, p.ours - best_of_three({base}));
+  const double floor_net = std::max(0.0, p.floor - best_of_three(floor_base));
   state.counters["per_pair_us"] = ours_net / kPairs * 1e6;
   state.counters["floor_per_pair_us"] = floor_net / kPairs * 1e6;
   state.counters["pair_ratio"] = floor_net > 0 ? ours_net / floor_net : 0;
+  const double pumped = best_of_three({floor_program(), "edit-pumped", std::to_string(kPairs)});
+  state.counters["pumped_floor_ms"] = pumped * 1e3;
+  state.counters["pumped_ratio"] = pumped > 0 ? p.ours / pumped : 0;
 }
 
 }  // namespace
 
 BENCHMARK(BM_CreateAddShowClose)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstShownDialog)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowEmptyDialog)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetAndReadEdit)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -5,6 +5,8 @@
 //                        program ends as soon as the window has painted once
 //   qt_floor edit N      one window with a line edit, shown; N times a new text is set and read
 //                        back, then the program ends
+//   qt_floor edit-pumped N  the same, letting the event loop run before each setting and each
+//                        reading, as a program that stays responsive while it works does
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,7 +44,7 @@ int buttons(int count) {
   return QApplication::exec();
 }
 
-int edit(int count) {
+int edit(int count, bool pumped) {
   QWidget window;
   window.resize(300, 100);
   auto* e = new QLineEdit(QStringLiteral("start"), &window);
@@ -50,7 +52,9 @@ int edit(int count) {
   window.show();
   QByteArray last;
   for (int i = 1; i <= count; ++i) {
+    if (pumped) QApplication::processEvents();
     e->setText(QStringLiteral("value %1").arg(i));
+    if (pumped) QApplication::processEvents();
     last = e->text().toUtf8();
   }
   std::printf("%s\n", last.constData());
@@ -61,12 +65,13 @@ int edit(int count) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: qt_floor buttons|edit COUNT\n");
+    std::fprintf(stderr, "usage: qt_floor buttons|edit|edit-pumped COUNT\n");
     return 2;
   }
   QApplication application(argc, argv);
   const int count = std::atoi(argv[2]);
   if (std::strcmp(argv[1], "buttons") == 0) return buttons(count);
-  if (std::strcmp(argv[1], "edit") == 0) return edit(count);
+  if (std::strcmp(argv[1], "edit") == 0) return edit(count, false);
+  if (std::strcmp(argv[1], "edit-pumped") == 0) return edit(count, true);
   return 2;
 }
