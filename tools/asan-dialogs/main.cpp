@@ -10,6 +10,7 @@
 //     release:TITLE  the left button comes up where it went down, in the dialog with that title
 //     away:TITLE   the mouse moves to the top-left corner of the dialog with that title
 //     close:TITLE  the close box of the dialog with that title
+//     type:TEXT    the characters of TEXT typed into the window that has the focus
 //     gone:NAME    waits until no shown dialog has that title and no shown element that name
 //     pause:MS     nothing for MS milliseconds
 // The actions run in order, each once, as soon as its target is shown. Nothing is kept from one
@@ -84,6 +85,12 @@ class User {
       m_pause.invalidate();
       return true;
     }
+    if (a.verb == "type") {
+      QWindow* win = QGuiApplication::focusWindow();
+      if (!win) return false;
+      for (char ch : a.target) QTest::keyClick(win, ch);
+      return true;
+    }
     if (a.verb == "gone") return !element_named(a.target) && !dialog_titled(a.target);
     if (a.verb == "click" || a.verb == "hover" || a.verb == "press") {
       TControl* c = element_named(a.target);
@@ -138,7 +145,7 @@ class User {
 
 int run(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: dialog_user APP [click|hover|press|gone:NAME|away|close|release:TITLE|pause:MS]...\n");
+    std::fprintf(stderr, "usage: dialog_user APP [click|hover|press|gone:NAME|away|close|release:TITLE|type:TEXT|pause:MS]...\n");
     return 2;
   }
   std::string blob;
