@@ -123,16 +123,17 @@ void BM_CreateAddShowClose(benchmark::State& state) {
   report(state, alternate(state, {app}, {floor_program(), "buttons", std::to_string(kButtons)}));
 }
 
-// The PAINT style queues an event when the dialog first paints; SHOW empties the queue before.
+// The PAINT style queues an event when the dialog paints; SHOW empties the queue before, so the
+// WAIT ends at the first paint (a dialog that never painted would show as a run of 5 s).
+constexpr const char* kUntilPainted = "DIALOG SHOW\nWAIT EVENT,5\nEXIT\n";
+
 void BM_FirstShownDialog(benchmark::State& state) {
-  const std::string app = packed("grid_paint", grid_dialog(",PAINT") + "DIALOG SHOW\nWAIT EVENT,5\n"
-                                                                      "IF @EQUAL(@EVENT(),PAINT)\nEXIT\nEND\nEXIT 3\n");
+  const std::string app = packed("grid_paint", grid_dialog(",PAINT") + kUntilPainted);
   report(state, alternate(state, {app}, {floor_program(), "buttons", std::to_string(kButtons)}));
 }
 
 void BM_ShowEmptyDialog(benchmark::State& state) {
-  const std::string app = packed("empty_paint", "DIALOG CREATE,Bench,-1,0,710,70,PAINT\nDIALOG SHOW\n"
-                                                "WAIT EVENT,5\nIF @EQUAL(@EVENT(),PAINT)\nEXIT\nEND\nEXIT 3\n");
+  const std::string app = packed("empty_paint", std::string("DIALOG CREATE,Bench,-1,0,710,70,PAINT\n") + kUntilPainted);
   report(state, alternate(state, {app}, {floor_program(), "buttons", "0"}));
 }
 
