@@ -9,6 +9,8 @@
 //                       of a run without the pairs (per_pair_us), the floor likewise, and against
 //                       a floor that lets its event loop run where the interpreter does (before
 //                       each DIALOG line and each @DLGTEXT): pumped_floor_ms, pumped_ratio
+//   ElementWindowLookup 1,000 @WINPOS(~B199,W) on a dialog with 200 buttons, net of the same
+//                       loop without the call (per_call_us); no floor
 //
 // Reported: the time of ours per run, floor_ms, ratio (ours / floor, the goal being 2 at most)
 // and the peak resident set of ours (peak_kib).
@@ -55,6 +57,12 @@ std::string button_lines() {
 std::string grid_dialog(const char* styles) {
   return "DIALOG CREATE,Bench,-1,0,710," + std::to_string(10 + 30 * ((kButtons + 9) / 10)) + styles +
          "\n" + button_lines();
+}
+
+// A counting loop of `passes` with `body` inside, after the 200-button dialog.
+std::string grid_loop(int passes, const std::string& body) {
+  return grid_dialog("") + "%A = 0\n:LOOP\n%A = @SUCC(%A)\n" + body + "IF @GREATER(" +
+         std::to_string(passes) + ",%A)\nGOTO LOOP\nEND\nEXIT\n";
 }
 
 std::string edit_script(int pairs) {
@@ -161,10 +169,30 @@ void BM_SetAndReadEdit(benchmark::State& state) {
   state.counters["pumped_ratio"] = pumped > 0 ? p.ours / pumped : 0;
 }
 
+// The window lookup resolves an element's handle through the dialogs' window tree.
+void BM_ElementWindowLookup(benchmark::State& state) {
+  constexpr int kCalls = 1000;
+  const std::string app = packed("lookup_calls", grid_loop(kCalls, "%W = @WINPOS(~B199,W)\n"));
+  const std::string base = packed("lookup_none", grid_loop(kCalls, ""));
+  double sum = 0;
+  for (auto _ : state) {
+    const ChildOutcome o = zrn::bench::run_child({app}, false);
+    if (o.status != 0) {
+      state.SkipWithError("ours failed");
+      break;
+    }
+    state.SetIterationTime(o.seconds);
+    sum += o.seconds;
+  }
+  const double mean = sum / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["per_call_us"] = std::max(0.0, mean - best_of_three({base})) / kCalls * 1e6;
+}
+
 }  // namespace
 
 BENCHMARK(BM_CreateAddShowClose)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstShownDialog)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowEmptyDialog)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetAndReadEdit)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ElementWindowLookup)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
