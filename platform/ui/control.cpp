@@ -97,8 +97,8 @@ TControl::~TControl() {
     if (auto* cw = dynamic_cast<ControlWidget*>(w)) cw->detach();
     for (QObject* f : w->children())
       if (auto* filter = dynamic_cast<ControlEventFilter*>(f)) filter->detach();
-    w->hide();
-    w->setParent(nullptr);
+    // Deleted in place: taking it out of its parent first would walk the window's whole focus
+    // chain for every control, making a dialog's teardown quadratic in its element count.
     delete w;
   }
 }
