@@ -34,6 +34,9 @@ class TMacTab : public TGraphicControl {
   bool MultiLine = false;
   // Colours that replace the surface-derived ones; clDefault, clNone and -1 stay automatic.
   void SETSTYLECOLORS(TColor background, TColor text);
+  bool styled() const { return m_styled; }
+  TColor style_background() const { return m_style_background; }
+  TColor style_text() const { return m_style_text; }
 
   // The header and each tab's rectangle for the current width; scrolls to the selected tab when
   // asked to. Hidden tabs get an empty rectangle.
