@@ -5,6 +5,8 @@
 #include <QPainter>
 
 #include "controls/colour_helpers.h"
+#include "controls/flat_button.h"
+#include "controls/progress_bar.h"
 #include "controls/tab_strip.h"
 #include "tests/controls/surface_fixture.h"
 
@@ -195,6 +197,27 @@ TEST_F(TabStrip, SelectionClamping) {
   t->SETTABS({"X"});
   EXPECT_EQ(t->TabIndex(), 0) << "list.shrunk";
   EXPECT_EQ(changes, 0);
+}
+
+// Regression: a control without a window was put below all its siblings, so a progress bar
+// added onto a tab strip vanished under the page. Windowless controls stack in their order,
+// below every windowed one, also when added to a shown form.
+TEST_F(TabStrip, ControlsOnTheStrip) {
+  form->SetColor(clWhite);
+  TZRNTab* t = strip(220, {"A", "B"});
+  auto* before = add<TZRNProgress>(20, 50, 100, 16);
+  before->SETPOSITION(100);
+  add<TZRNFlatBtn>(20, 100, 75, 25);
+  add<TZRNProgress>(20, 100, 100, 16)->SETPOSITION(100);  // under the button, which has a window
+  show();
+  auto* after = add<TZRNProgress>(20, 75, 100, 16);
+  after->SETPOSITION(100);
+  QCoreApplication::processEvents();
+  const QImage img = form->container_widget()->grab().toImage();
+  EXPECT_EQ(pixel_of(img, 60, 58), 0xFF7A00) << "stack.added_before_show";
+  EXPECT_EQ(pixel_of(img, 60, 83), 0xFF7A00) << "stack.added_to_a_shown_form";
+  EXPECT_EQ(pixel_of(img, 23, 108), grey(233)) << "stack.windowed_button_stays_on_top";
+  (void)t;
 }
 
 struct TabColours {

@@ -379,6 +379,23 @@ TEST_F(DialogBarClicks, TabClickNamedAfterTheTab) {
   EXPECT_EQ(r.errno_value, 0);
 }
 
+// Regression: showing a dialog raised every element in creation order, so a tab strip added after
+// a button covered it and took its clicks. Elements without a window stay below windowed ones.
+TEST_F(DialogBarClicks, ButtonAddedBeforeTheStripStaysOnTop) {
+  later(100, [](TZRNDialog& d) {
+    QWidget* b = d.element("B1")->widget();
+    QTest::mouseClick(b->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, b->mapTo(b->window(), QPoint(10, 10)));
+  });
+  const test::RunResult r = test::run_with_groups(
+      "DIALOG CREATE,Main,-1,0,300,200\n"
+      "DIALOG ADD,BUTTON,B1,60,30,80,24\n"
+      "DIALOG ADD,TAB,T1,10,10,250,150,General|Options\n"
+      "DIALOG SHOW\n"
+      "WAIT EVENT,2\nWRITELINE CONSOLE,[@EVENT()]\n",
+      {&dialogs_group()});
+  EXPECT_EQ(r.out, "[B1BUTTON]\r\n");
+}
+
 // In a DESIGN dialog a tab strip reports mouse-downs under its own name, with the button.
 TEST_F(DialogBarClicks, DesignTabClickNamedAfterTheElement) {
   later(100, [](TZRNDialog& d) { click_tab(d, "T1", 1); });
