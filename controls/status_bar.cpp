@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "controls/colour_helpers.h"
 #include "platform/ui/form.h"
 
@@ -103,7 +106,7 @@ TMacStatus::TMacStatus(TComponent* owner)
 
 TMacStatus::~TMacStatus() {
   m_panels->detach_owner();
-  delete m_dock_watch;
+  delete m_dock_watch.data();
 }
 
 void TMacStatus::SETSIMPLEPANEL(bool b) {
@@ -128,8 +131,7 @@ void TMacStatus::SetBounds(int32_t left, int32_t top, int32_t width, int32_t hei
 }
 
 void TMacStatus::SetParent(TWinControl* parent) {
-  delete m_dock_watch;
-  m_dock_watch = nullptr;
+  delete m_dock_watch.data();
   TGraphicControl::SetParent(parent);
   if (!parent) return;
   if (QWidget* area = parent->container_widget()) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/control.h"
+#include <QPointer>
 
-class QObject;
+#include "platform/ui/control.h"
 
 namespace zrn {
 
@@ -91,7 +91,7 @@ class TMacStatus : public TGraphicControl {
   std::unique_ptr<TMacStatusPanels> m_panels;
   bool m_simple_panel = true;
   std::string m_simple_text;
-  QObject* m_dock_watch = nullptr;  // watches the parent's client area for size changes
+  QPointer<QObject> m_dock_watch;  // watches the parent's client area for size changes
 };
 
 // The STATUS element: the size grip follows whether its dialog can be resized.
