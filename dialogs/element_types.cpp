@@ -5,6 +5,9 @@
 
 #include "dialogs/button_setup.h"
 #include "dialogs/edit_setup.h"
+#include "dialogs/progress_setup.h"
+#include "dialogs/status_setup.h"
+#include "dialogs/tab_setup.h"
 
 namespace zrn {
 
@@ -20,6 +23,9 @@ constexpr int kTypeStarts[] = {1,  6,   12,  15,  18,  26,  31,  35,  42,  48,  
 const ElementType kTypes[] = {
     {6, "BUTTON", 64, 24, true, create_button, setup_button},
     {12, "EDIT", 180, 0, true, create_edit, setup_edit},
+    {35, "PROGRESS", 150, 24, true, create_progress, setup_progress},
+    {42, "STATUS", 0, 0, false, create_status, setup_status},
+    {54, "TAB", 220, 140, true, create_tab, setup_tab},
 };
 
 }  // namespace

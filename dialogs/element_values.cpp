@@ -2,6 +2,10 @@
 // class; the first row whose class matches decides.
 #include "controls/edit.h"
 #include "controls/flat_button.h"
+#include "controls/progress_bar.h"
+#include "controls/status_bar.h"
+#include "controls/tab_strip.h"
+#include "dialogs/bar_values.h"
 #include "dialogs/ext_element.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
@@ -54,6 +58,9 @@ const ValueRow kRows[] = {
     {is<TZRNExtElement>, ext_text, set_ext, clear_ext},
     {is<TZRNEdit>, edit_text, set_edit, clear_edit},
     {is<TZRNFlatBtn>, caption_of, set_caption, nullptr},
+    {is<TZRNStatus>, nullptr, set_status, clear_status},
+    {is<TZRNProgress>, nullptr, set_progress, clear_progress},
+    {is<TZRNTab>, nullptr, set_tab, nullptr},
 };
 
 const ValueRow* row_of(TControl* c) {

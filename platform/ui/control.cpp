@@ -45,6 +45,23 @@ TMouseButton button_of(Qt::MouseButton b) {
   }
 }
 
+// A control without a window goes above the windowless siblings before it and below every
+// windowed one (children() lists siblings from the bottom up).
+void stack_below_windowed(QWidget* w) {
+  const QWidget* parent = w->parentWidget();
+  if (!parent) return;
+  for (QObject* o : parent->children()) {
+    auto* sibling = qobject_cast<QWidget*>(o);
+    if (!sibling || sibling == w) continue;
+    const TControl* c = control_of_widget(sibling);
+    if (c && c->widget() == sibling && c->is_windowed()) {
+      w->stackUnder(sibling);
+      return;
+    }
+  }
+  w->raise();
+}
+
 }  // namespace
 
 TShiftState shift_state_of(Qt::KeyboardModifiers m, Qt::MouseButtons buttons) {
@@ -144,7 +161,7 @@ void TControl::SetParent(TWinControl* parent) {
     apply_geometry();
     // A widget without a parent would become a window of its own: it stays hidden.
     w->setVisible(m_visible && parent != nullptr);
-    if (!is_windowed() && parent) w->lower();
+    if (!is_windowed() && parent) stack_below_windowed(w);
   }
 }
 
