@@ -1,5 +1,6 @@
 // The dialog's event handlers: each user action the script may react to becomes an upper-cased
 // event with the dialog's number; most drop a name equal to the newest queued event.
+#include "controls/list_box.h"
 #include "controls/script_text_mark.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
@@ -27,6 +28,8 @@ void TZRNDialog::ButtonClickEvent(TComponent* sender) {
 }
 
 void TZRNDialog::ControlClickEvent(TComponent* sender) {
+  // Selection changes the script makes itself through the list layer raise no click.
+  if (MACPROGSEL >= 1 && dynamic_cast<TZRNList*>(sender)) return;
   MOUSEX = -1;
   MOUSEY = -1;
   const bool self = sender == this;
@@ -40,6 +43,10 @@ void TZRNDialog::MouseClickEvent(TComponent* sender, TMouseButton button, int x,
   if (const char* word = button_word(button)) MOUSEBUTTON = word;
   MOUSEX = x;
   MOUSEY = y;
+}
+
+void TZRNDialog::ListSelChange(TComponent* sender, bool user) {
+  if (user && MACPROGSEL == 0) ControlClickEvent(sender);
 }
 
 void TZRNDialog::ControlDblClickEvent(TComponent* sender) { SETEVENT(name_of(sender) + "DBLCLICK", true); }
