@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <QValidator>
 
+#include <algorithm>
+
 #include "controls/standard_colours.h"
 
 namespace zrn {
@@ -86,6 +88,7 @@ void TZRNEdit::rebuild() {
     return;
   }
   const QString text = qtext();
+  const int caret = m_plain ? m_plain->textCursor().position() : m_line->cursorPosition();
   // The change signal of the new widget's first text is not a change of the element's text.
   const TNotifyEvent on_change = std::move(OnChange);
   OnChange = nullptr;
@@ -100,6 +103,13 @@ void TZRNEdit::rebuild() {
   OnChange = on_change;
   apply_flags();
   ColorChanged();
+  if (m_plain) {
+    QTextCursor c = m_plain->textCursor();
+    c.setPosition(std::min<int>(caret, static_cast<int>(text.size())));
+    m_plain->setTextCursor(c);
+  } else {
+    m_line->setCursorPosition(caret);
+  }
 }
 
 void TZRNEdit::apply_flags() {
