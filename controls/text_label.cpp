@@ -45,15 +45,13 @@ uint32_t TZRNText::text_flags() const {
   return flags;
 }
 
-// A sized text grows to its caption: one line, or the lines of a wrapped text at its width.
+// An automatically sized text takes the width of its caption; its height stays as placed.
 void TZRNText::adjust_size() {
-  if (!m_auto_size) return;
+  if (!m_auto_size || m_word_wrap) return;
   const QFontMetrics fm(Font().to_qfont());
   const QString text = QString::fromUtf8(Caption().data(), static_cast<qsizetype>(Caption().size()));
-  const QRect r = m_word_wrap ? fm.boundingRect(QRect(0, 0, std::max(Width(), 1), 32767),
-                                                Qt::TextWordWrap | Qt::TextShowMnemonic, text)
-                              : fm.boundingRect(QRect(0, 0, 32767, 32767), Qt::TextShowMnemonic, text);
-  SetBounds(Left(), Top(), m_word_wrap ? Width() : r.width(), std::max(r.height(), fm.height()));
+  const QRect r = fm.boundingRect(QRect(0, 0, 32767, 32767), Qt::TextShowMnemonic, text);
+  SetBounds(Left(), Top(), r.width(), Height());
 }
 
 void TZRNText::Paint(TCanvas& canvas) {
