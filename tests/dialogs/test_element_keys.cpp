@@ -1,0 +1,104 @@
+// Real Qt input on the standard elements of a shown dialog, in-process on the offscreen platform:
+// Enter in EDIT elements with and without ENTER and with MULTI reaches WAIT EVENT as the right
+// event or as the default button's; the user's choice in a COMBO, a LIST and a CHECK is a click
+// event, the script's own SET of them is none.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "controls/combo.h"
+#include "dialogs/dialog_list.h"
+#include "dialogs/dialog_module.h"
+#include "dialogs/zrn_dialog.h"
+#include "engine/api.h"
+#include "tests/common/ui_app.h"
+#include "tests/engine/engine_test_util.h"
+
+namespace zrn {
+namespace {
+
+void pump() { QCoreApplication::processEvents(); }
+
+void later(int ms, std::function<void(TZRNDialog&)> act) {
+  QTimer::singleShot(ms, [act] {
+    if (TZRNDialog* d = dialog_at(0)) act(*d);
+  });
+}
+
+// Focuses the element and clicks a key into the dialog's window.
+void key_into(TZRNDialog& d, const char* name, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+  auto* e = static_cast<TWinControl*>(d.element(name));
+  e->SetFocus();
+  pump();
+  QTest::keyClick(d.widget()->windowHandle(), key, mods);
+}
+
+class ElementKeys : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::ui_app();
+    install_dialog_module();
+    set_message_pump(&pump);
+  }
+};
+
+TEST_F(ElementKeys, EnterInEdits) {
+  later(100, [](TZRNDialog& d) { key_into(d, "E1", Qt::Key_Return); });
+  later(250, [](TZRNDialog& d) {
+    key_into(d, "E3", Qt::Key_Return);
+    key_into(d, "E2", Qt::Key_Return);
+  });
+  const test::RunResult r = test::run_with_groups(
+      "DIALOG CREATE,Main,-1,0,300,200\n"
+      "DIALOG ADD,BUTTON,OK,150,10,80,24,Ok,,DEFAULT\n"
+      "DIALOG ADD,EDIT,E1,10,10,100,20,,,ENTER\n"
+      "DIALOG ADD,EDIT,E2,40,10,100,20\n"
+      "DIALOG ADD,EDIT,E3,70,10,100,60,,,MULTI,ENTER\n"
+      "DIALOG SHOW\n"
+      "WAIT EVENT,5\nWRITELINE CONSOLE,[@EVENT()]\n"
+      "WAIT EVENT,5\nWRITELINE CONSOLE,[@EVENT()][@DLGTEXT(E3)][@DLGTEXT(E1)]\n",
+      {&dialogs_group()});
+  EXPECT_EQ(r.out, "[E1ENTER]\r\n[OKBUTTON][\n][]\r\n");
+  EXPECT_EQ(r.errno_value, 0);
+}
+
+// The script fills and selects; only the user's choices queue click events.
+TEST_F(ElementKeys, UserChoicesAreClicks) {
+  later(150, [](TZRNDialog& d) {
+    auto* list = static_cast<QListWidget*>(d.element("L1")->widget());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+  });
+  later(300, [](TZRNDialog& d) { key_into(d, "C1", Qt::Key_Space); });
+  later(450, [](TZRNDialog& d) {
+    auto* combo = static_cast<QComboBox*>(d.element("CB")->widget());
+    static_cast<TWinControl*>(d.element("CB"))->SetFocus();
+    combo->showPopup();
+    pump();
+    combo->view()->setCurrentIndex(combo->model()->index(2, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+  });
+  const test::RunResult r = test::run_with_groups(
+      "DIALOG CREATE,Main,-1,0,300,250\n"
+      "DIALOG ADD,BUTTON,OK,200,10,80,24,Ok,,DEFAULT\n"
+      "DIALOG ADD,LIST,L1,10,10,100,80,,CLICK\n"
+      "DIALOG ADD,CHECK,C1,100,10,100,20,Box,,,CLICK\n"
+      "DIALOG ADD,COMBO,CB,130,10,100,20,,,LIST,CLICK\n"
+      "DIALOG SHOW\n"
+      "DIALOG SET,L1,a@CR()@LF()b@CR()@LF()c\nDIALOG SET,C1,1\nDIALOG CLEAR,C1\n"
+      "LIST ADD,CB,red\nLIST ADD,CB,green\nLIST ADD,CB,blue\nDIALOG SET,CB,green\n"
+      "WAIT EVENT,5\nWRITELINE CONSOLE,[@EVENT()][@DLGTEXT(L1)]\n"
+      "WAIT EVENT,5\nWRITELINE CONSOLE,[@EVENT()][@DLGTEXT(C1)]\n"
+      "WAIT EVENT,5\nWRITELINE CONSOLE,[@EVENT()][@DLGTEXT(CB)][@EVENT()]\n",
+      {&dialogs_group()});
+  EXPECT_EQ(r.out, "[L1CLICK][b]\r\n[C1CLICK][1]\r\n[CBCLICK][blue][]\r\n");
+  EXPECT_EQ(r.errno_value, 0);
+}
+
+}  // namespace
+}  // namespace zrn
