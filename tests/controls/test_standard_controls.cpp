@@ -336,5 +336,20 @@ TEST_F(StandardControls, TextEllipses) {
   EXPECT_FALSE(t->AutoSize());
 }
 
+// A transparent TEXT shows the surface behind it; with a colour of its own it fills itself.
+TEST_F(StandardControls, TextBackground) {
+  form->SetColor(clWhite);
+  auto* clear = add<TZRNText>(10, 20);
+  clear->SetCaption("x");
+  auto* filled = add<TZRNText>(40, 20);
+  filled->SetCaption("x");
+  filled->SetColor(rgb_colour(0, 0, 200));
+  filled->SetTransparent(false);
+  show();
+  const QImage image = form->widget()->grab().toImage();
+  EXPECT_EQ(pixel_of(image, 10 + 190, 10 + 10), clWhite);
+  EXPECT_EQ(pixel_of(image, 10 + 190, 40 + 10), rgb_colour(0, 0, 200));
+}
+
 }  // namespace
 }  // namespace zrn::test

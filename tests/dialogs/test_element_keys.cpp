@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
@@ -98,6 +100,28 @@ TEST_F(ElementKeys, UserChoicesAreClicks) {
       {&dialogs_group()});
   EXPECT_EQ(r.out, "[L1CLICK][b]\r\n[C1CLICK][1]\r\n[CBCLICK][blue][]\r\n");
   EXPECT_EQ(r.errno_value, 0);
+}
+
+// In a DESIGN dialog a mouse press anywhere on an element is its click, also where a child
+// widget covers it: a multi-line edit's viewport, a list's viewport, a combo's edit field.
+TEST_F(ElementKeys, DesignClicksThroughInnerWidgets) {
+  later(150, [](TZRNDialog& d) {
+    auto* edit = static_cast<QAbstractScrollArea*>(d.element("E1")->widget());
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    auto* list = static_cast<QAbstractScrollArea*>(d.element("L1")->widget());
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    auto* combo = static_cast<QComboBox*>(d.element("C1")->widget());
+    QTest::mouseClick(combo->lineEdit(), Qt::LeftButton, {}, QPoint(3, 3));
+  });
+  const test::RunResult r = test::run_with_groups(
+      "DIALOG CREATE,Main,-1,0,300,250,DESIGN\n"
+      "DIALOG ADD,EDIT,E1,10,10,100,60,,,MULTI\n"
+      "DIALOG ADD,LIST,L1,80,10,100,60\n"
+      "DIALOG ADD,COMBO,C1,150,10,100,20,x\n"
+      "DIALOG SHOW\nWAIT 0.5\n"
+      "WRITELINE CONSOLE,[@EVENT()][@EVENT()][@EVENT()][@EVENT()]\n",
+      {&dialogs_group()});
+  EXPECT_EQ(r.out, "[E1CLICK][L1CLICK][C1CLICK][]\r\n");
 }
 
 }  // namespace
