@@ -20,6 +20,9 @@ TZRNSpinEdit::TZRNSpinEdit(TComponent* owner) : TWinControl(owner) {
   adopt_widget(s);
   s->setRange(m_min, m_max);
   SetTabStop(true);
+  // A click on the field or its arrows is the element's click (DESIGN dialogs listen to it).
+  ControlStyle |= csClickEvents;
+  watch_inner_widget(s->edit());
   QObject::connect(s, &QSpinBox::valueChanged, [this] {
     if (OnChange) OnChange(this);
   });

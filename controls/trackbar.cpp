@@ -11,6 +11,8 @@ TZRNTrackbar::TZRNTrackbar(TComponent* owner) : TWinControl(owner) {
   auto* s = new QSlider(Qt::Horizontal);
   adopt_widget(s);
   SetTabStop(true);
+  // A click is the element's click too, also one that leaves the position as it was.
+  ControlStyle |= csClickEvents;
   s->setRange(0, 100);
   s->setPageStep(10);
   s->setSingleStep(1);

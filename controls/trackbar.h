@@ -1,5 +1,6 @@
 // TZRNTrackbar: the TRACKBAR element over QSlider. Positions count as the toolkit's track bar
-// counts them: a vertical bar has its minimum at the top. OnClick hears the user's moves.
+// counts them: a vertical bar has its minimum at the top. OnClick hears the user's moves and
+// clicks, never the script's own changes.
 #pragma once
 
 #include <cstdint>

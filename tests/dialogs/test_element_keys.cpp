@@ -103,7 +103,8 @@ TEST_F(ElementKeys, UserChoicesAreClicks) {
 }
 
 // In a DESIGN dialog a mouse press anywhere on an element is its click, also where a child
-// widget covers it: a multi-line edit's viewport, a list's viewport, a combo's edit field.
+// widget covers it: a multi-line edit's viewport, a list's viewport, a combo's or a spin's edit
+// field; a track bar's click that moves nothing counts too.
 TEST_F(ElementKeys, DesignClicksThroughInnerWidgets) {
   later(150, [](TZRNDialog& d) {
     auto* edit = static_cast<QAbstractScrollArea*>(d.element("E1")->widget());
@@ -112,16 +113,20 @@ TEST_F(ElementKeys, DesignClicksThroughInnerWidgets) {
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(5, 5));
     auto* combo = static_cast<QComboBox*>(d.element("C1")->widget());
     QTest::mouseClick(combo->lineEdit(), Qt::LeftButton, {}, QPoint(3, 3));
+    auto* spin_field = d.element("S1")->widget()->findChild<QLineEdit*>();
+    QTest::mouseClick(spin_field, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(d.element("B1")->widget(), Qt::LeftButton, {}, QPoint(2, 2));
   });
   const test::RunResult r = test::run_with_groups(
       "DIALOG CREATE,Main,-1,0,300,250,DESIGN\n"
       "DIALOG ADD,EDIT,E1,10,10,100,60,,,MULTI\n"
       "DIALOG ADD,LIST,L1,80,10,100,60\n"
       "DIALOG ADD,COMBO,C1,150,10,100,20,x\n"
+      "DIALOG ADD,SPIN,S1,180,10\nDIALOG ADD,TRACKBAR,B1,210,10\n"
       "DIALOG SHOW\nWAIT 0.5\n"
-      "WRITELINE CONSOLE,[@EVENT()][@EVENT()][@EVENT()][@EVENT()]\n",
+      "WRITELINE CONSOLE,[@EVENT()][@EVENT()][@EVENT()][@EVENT()][@EVENT()][@EVENT()]\n",
       {&dialogs_group()});
-  EXPECT_EQ(r.out, "[E1CLICK][L1CLICK][C1CLICK][]\r\n");
+  EXPECT_EQ(r.out, "[E1CLICK][L1CLICK][C1CLICK][S1CLICK][B1CLICK][]\r\n");
 }
 
 }  // namespace
