@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSlider>
 #include <QTest>
 #include <QWindow>
 
@@ -23,6 +24,7 @@
 #include "controls/list_box.h"
 #include "controls/spin_edit.h"
 #include "controls/text_label.h"
+#include "controls/trackbar.h"
 #include "platform/ui/form.h"
 #include "support/string_list.h"
 #include "platform/ui/widget_registry.h"
@@ -349,6 +351,19 @@ TEST_F(StandardControls, TextBackground) {
   const QImage image = form->widget()->grab().toImage();
   EXPECT_EQ(pixel_of(image, 10 + 190, 10 + 10), clWhite);
   EXPECT_EQ(pixel_of(image, 10 + 190, 40 + 10), rgb_colour(0, 0, 200));
+}
+
+// A track bar starts 150 wide with range 0 to 100, page size 10; vertical, its minimum is on top.
+TEST_F(StandardControls, TrackbarDefaults) {
+  auto* t = new TZRNTrackbar(form.get());
+  EXPECT_EQ(t->Width(), 150);
+  EXPECT_EQ(t->Min(), 0);
+  EXPECT_EQ(t->Max(), 100);
+  EXPECT_EQ(t->PageSize(), 10);
+  t->SetOrientation(TTrackBarOrientation::trVertical);
+  t->SetPosition(30);
+  EXPECT_EQ(t->script_value(), 70);
+  EXPECT_TRUE(static_cast<QSlider*>(t->widget())->invertedAppearance());
 }
 
 }  // namespace

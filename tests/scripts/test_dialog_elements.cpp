@@ -123,6 +123,9 @@ TEST(DialogElements, CreationOptions) {
       {"combo.unknown_is_16", "DIALOG ADD,COMBO,C1,10,10,100,20,v,,NOSUCH,SORTED", "error [16]\r\n"},
       {"trackbar.unknown_is_16", "DIALOG ADD,TRACKBAR,B1,10,10,,,,,,XYZ", "error [16]\r\n"},
       {"spin.unknown_is_16", "DIALOG ADD,SPIN,S1,10,10,,,,,,NOEDITS", "error [16]\r\n"},
+      {"themes_never_active",
+       "DIALOG ADD,COMBO,C1\nDIALOG ADD,CHECK,C2\nDIALOG SHOW\nWRITELINE CONSOLE,[@SYSINFO(THEMED)]",
+       "[]\r\n"},
       {"default_sizes",
        "DIALOG ADD,CHECK,C1\nDIALOG ADD,COMBO,C2\nDIALOG ADD,LIST,L1\nDIALOG ADD,SPIN,S1\nDIALOG ADD,TEXT,T1,40,10,,,Hello\n"
        "WRITELINE CONSOLE,[@DLGPOS(C1,WH)][@DLGPOS(C2,W)][@DLGPOS(L1,WH)][@DLGPOS(S1,WH)][@DLGPOS(T1,H)]\n"
