@@ -120,5 +120,28 @@ TEST_F(RealKeys, EnterOnOpenCombo) {
   EXPECT_GE(combo->item_index(), 0);
 }
 
+// Escape that closes the open list reaches neither the form's key preview nor its cancel; on the
+// closed combo it is an ordinary Escape.
+TEST_F(RealKeys, EscapeOnOpenCombo) {
+  auto* combo = add<TZRNCombo>(10, 24);
+  combo->add_item("one");
+  int escape_releases = 0;
+  form->KeyPreview = true;
+  form->OnKeyUp = [&](TComponent*, uint16_t& key, TShiftState) {
+    if (key == vk::kEscape) ++escape_releases;
+  };
+  show();
+  combo->SetFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return combo->Focused(); }, 2000));
+  static_cast<QComboBox*>(combo->widget())->showPopup();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return combo->dropped_down(); }, 2000));
+  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !combo->dropped_down(); }, 2000));
+  QTest::qWait(200);
+  EXPECT_EQ(escape_releases, 0) << "escape.closing_the_list";
+  type_key(combo, "Escape");
+  EXPECT_EQ(escape_releases, 1) << "escape.on_closed_combo";
+}
+
 }  // namespace
 }  // namespace zrn::test
