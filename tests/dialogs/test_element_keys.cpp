@@ -129,5 +129,19 @@ TEST_F(ElementKeys, DesignClicksThroughInnerWidgets) {
   EXPECT_EQ(r.out, "[E1CLICK][L1CLICK][C1CLICK][S1CLICK][B1CLICK][]\r\n");
 }
 
+// The script's SET and CLEAR of a multi-line EDIT queue no CHANGE event; the user's typing does.
+TEST_F(ElementKeys, MultiLineEditChangesFromScriptAreSilent) {
+  later(400, [](TZRNDialog& d) { key_into(d, "E1", Qt::Key_Q); });
+  const test::RunResult r = test::run_with_groups(
+      "DIALOG CREATE,Main,-1,0,300,200\n"
+      "DIALOG ADD,EDIT,E1,10,10,200,80,first,,CHANGE,MULTI\n"
+      "DIALOG SHOW\n"
+      "DIALOG SET,E1,one@CR()@LF()two\nDIALOG CLEAR,E1\nDIALOG SET,E1,three@CR()four\n"
+      "WAIT 0.2\nWRITELINE CONSOLE,[@EVENT()]\n"
+      "WAIT EVENT,5\nWRITELINE CONSOLE,[@EVENT()][@DLGTEXT(E1)]\n",
+      {&dialogs_group()});
+  EXPECT_EQ(r.out, "[]\r\n[E1CHANGE][three\nfourq]\r\n");
+}
+
 }  // namespace
 }  // namespace zrn
