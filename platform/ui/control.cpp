@@ -146,7 +146,7 @@ void TControl::replace_widget(QWidget* widget) {
   apply_geometry();
   widget->setEnabled(m_enabled);
   if (!ParentFont) widget->setFont(m_font.to_qfont());
-  widget->setToolTip(QString::fromStdString(m_hint));
+  widget->setToolTip(ShowHint ? QString::fromStdString(m_hint) : QString());
   if (m_cursor != 0) widget->setCursor(QCursor(cursor_shape_of(m_cursor)));
   widget->setVisible(m_visible && m_parent != nullptr);
   old->hide();
