@@ -52,7 +52,7 @@ void setup_spin(TZRNDialog& d, TControl& element, ElementArgs& args) {
     const std::string opt = args.next_item();
     if (opt.empty()) continue;
     const std::string word = upper_ascii(opt);
-    const size_t at = word.empty() ? std::string::npos : kSpinWords.find(word);
+    const int at = keyword_pos(kSpinWords, word);
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, s, *style);
       apply_style_colours(s, *style);
@@ -61,9 +61,9 @@ void setup_spin(TZRNDialog& d, TControl& element, ElementArgs& args) {
       s.SaveKey = save_key_of(s, opt);
       int32_t v = 0;
       if (text_to_int(settings_read("", s.SaveKey, ""), v)) s.SetValue(v);
-    } else if (at == 0) {
+    } else if (at == 1) {
       s.OnChange = [&d](TComponent* sender) { d.ControlClickEvent(sender); };
-    } else if (at == 5) {
+    } else if (at == 6) {
       s.SetEditorEnabled(false);
     } else {
       ERRNO = 16;

@@ -49,8 +49,7 @@ void setup_trackbar(TZRNDialog& d, TControl& element, ElementArgs& args) {
     const std::string opt = args.next_item();
     if (opt.empty()) continue;
     const std::string word = upper_ascii(opt);
-    const size_t found = kWords.find(word.substr(0, 3));
-    switch (found == std::string_view::npos ? 0 : static_cast<int>(found) + 1) {
+    switch (keyword_pos(kWords, word.substr(0, 3))) {
       case kClick: t.OnClick = [&d](TComponent* s) { d.ControlClickEvent(s); }; break;
       case kVertical:
         t.SetOrientation(TTrackBarOrientation::trVertical);
