@@ -122,6 +122,9 @@ TEST(DialogElements, CreationOptions) {
       {"check.unknown_is_16", "DIALOG ADD,CHECK,C1,10,10,100,20,Box,,,NOSUCH,CLICK", "error [16]\r\n"},
       {"combo.unknown_is_16", "DIALOG ADD,COMBO,C1,10,10,100,20,v,,NOSUCH,SORTED", "error [16]\r\n"},
       {"trackbar.unknown_is_16", "DIALOG ADD,TRACKBAR,B1,10,10,,,,,,XYZ", "error [16]\r\n"},
+      // Every change of a SPIN's value with CLICK is its click, the script's own too.
+      {"spin.click_on_every_change", "DIALOG ADD,SPIN,S1,10,10,,,0|9,1,,NOEDIT,CLICK\nDIALOG SET,S1,5\n"
+       "WRITELINE CONSOLE,[@EVENT()][@EVENT()]", "[S1CLICK][]\r\n"},
       {"spin.unknown_is_16", "DIALOG ADD,SPIN,S1,10,10,,,,,,NOEDITS", "error [16]\r\n"},
       {"themes_never_active",
        "DIALOG ADD,COMBO,C1\nDIALOG ADD,CHECK,C2\nDIALOG SHOW\nWRITELINE CONSOLE,[@SYSINFO(THEMED)]",
