@@ -1,9 +1,9 @@
 // The dialog's event handlers: each user action the script may react to becomes an upper-cased
 // event with the dialog's number; most drop a name equal to the newest queued event.
-#include "controls/list_box.h"
 #include "controls/script_text_mark.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
+#include "engine/lists/list_element.h"
 #include "engine/lists/string_lists.h"
 
 namespace zrn {
@@ -29,7 +29,10 @@ void TZRNDialog::ButtonClickEvent(TComponent* sender) {
 
 void TZRNDialog::ControlClickEvent(TComponent* sender) {
   // Selection changes the script makes itself through the list layer raise no click.
-  if (MACPROGSEL >= 1 && dynamic_cast<TZRNList*>(sender)) return;
+  if (MACPROGSEL >= 1) {
+    const auto* list = dynamic_cast<const ListElement*>(sender);
+    if (list && (list->kind() == ListKind::kList || list->kind() == ListKind::kBitList)) return;
+  }
   MOUSEX = -1;
   MOUSEY = -1;
   const bool self = sender == this;
