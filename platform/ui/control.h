@@ -156,6 +156,14 @@ class TControl : public TComponent {
   // Replaces the default drawn widget by another one (wrappers of standard Qt controls); the
   // control takes ownership. Call from the constructor only.
   void adopt_widget(QWidget* widget);
+  // Puts another widget in place of the hosted one during the control's life (a field that turns
+  // multi-line): place, stacking, visibility, enabling, font, hint, cursor, focus policy and the
+  // focus move over; what only the control knows (text, colours, signals) is the caller's. The
+  // old widget is deleted, so the handle changes, as a re-created window's would.
+  void replace_widget(QWidget* widget);
+  // Mouse events of a child that covers the hosted widget (a scroll area's viewport, a combo's
+  // edit field) reach the control as its own, in the hosted widget's coordinates.
+  void watch_inner_widget(QWidget* inner);
   // The colour and font the control is drawn with after ParentColor/ParentFont.
   TColor effective_colour() const;
 
@@ -164,6 +172,7 @@ class TControl : public TComponent {
   void apply_geometry();
 
   QPointer<QWidget> m_widget;
+  std::vector<QPointer<QWidget>> m_inner;
   TWinControl* m_parent = nullptr;
   int32_t m_left = 0, m_top = 0, m_width = 0, m_height = 0;
   bool m_visible = true;
