@@ -10,7 +10,6 @@
 namespace zrn {
 
 enum class TEllipsisType : uint8_t { etNone, etPath, etEnd };
-enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 class TZRNText : public TGraphicControl {
  public:

@@ -31,6 +31,9 @@ enum TControlStyle : uint32_t {
   csDoubleClicks = 1u << 5,
 };
 
+// Text alignment inside a control (labels, status panels).
+enum class TAlignment : uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
+
 enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle, mbExtra1, mbExtra2 };
 enum TShiftFlag : uint32_t {
   ssShift = 1, ssAlt = 2, ssCtrl = 4, ssMeta = 8, ssLeft = 16, ssRight = 32, ssMiddle = 64, ssDouble = 128
