@@ -1,15 +1,11 @@
-// SHA-512, portable; the compiler's 64-bit rotates keep it near the vector paths of other
-// libraries.
+// SHA-512, portable. The message schedule is extended inside the rounds, so its chain of
+// dependent words runs beside the rounds' chain instead of ahead of it.
 #include <algorithm>
 #include <cstring>
 
 #include "crypto/detail/md_blocks.h"
 #include "crypto/encoding.h"
 #include "crypto/sha2.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace zrn {
 namespace {
@@ -49,69 +45,51 @@ inline uint64_t big_sigma1(uint64_t x) { return rotr(x, 14) ^ rotr(x, 18) ^ rotr
 inline uint64_t small_sigma0(uint64_t x) { return rotr(x, 1) ^ rotr(x, 8) ^ (x >> 7); }
 inline uint64_t small_sigma1(uint64_t x) { return rotr(x, 19) ^ rotr(x, 61) ^ (x >> 6); }
 
-#if defined(__SSE2__)
-inline __m128i rotr_pair(__m128i x, int n) {
-  return _mm_or_si128(_mm_srli_epi64(x, n), _mm_slli_epi64(x, 64 - n));
-}
-
-// The whole schedule with the round constants added, two words per step (word i needs word
-// i - 2), so the vector unit does it while the scalar rounds are busy.
-inline void schedule(uint64_t wk[80], const uint8_t* data) {
-  alignas(16) uint64_t w[80];
-  for (int i = 0; i < 16; ++i) w[i] = load_be64(data + 8 * i);
-  for (int i = 16; i < 80; i += 2) {
-    const __m128i w15 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i - 15));
-    const __m128i w2 = _mm_load_si128(reinterpret_cast<const __m128i*>(w + i - 2));
-    const __m128i s0 = _mm_xor_si128(_mm_xor_si128(rotr_pair(w15, 1), rotr_pair(w15, 8)),
-                                     _mm_srli_epi64(w15, 7));
-    const __m128i s1 = _mm_xor_si128(_mm_xor_si128(rotr_pair(w2, 19), rotr_pair(w2, 61)),
-                                     _mm_srli_epi64(w2, 6));
-    const __m128i w16 = _mm_load_si128(reinterpret_cast<const __m128i*>(w + i - 16));
-    const __m128i w7 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i - 7));
-    _mm_store_si128(reinterpret_cast<__m128i*>(w + i),
-                    _mm_add_epi64(_mm_add_epi64(w16, s0), _mm_add_epi64(w7, s1)));
-  }
-  for (int i = 0; i < 80; i += 2) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(wk + i),
-                     _mm_add_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(w + i)),
-                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(kK + i))));
-  }
-}
-#else
-inline void schedule(uint64_t wk[80], const uint8_t* data) {
-  uint64_t w[80];
-  for (int i = 0; i < 16; ++i) w[i] = load_be64(data + 8 * i);
-  for (int i = 16; i < 80; ++i) {
-    w[i] = w[i - 16] + small_sigma0(w[i - 15]) + w[i - 7] + small_sigma1(w[i - 2]);
-  }
-  for (int i = 0; i < 80; ++i) wk[i] = w[i] + kK[i];
-}
-#endif
-
-// One round with the working variables renamed instead of moved.
-#define ZRN_SHA512_ROUND(a, b, c, d, e, f, g, h, i)                  \
-  do {                                                               \
-    const uint64_t t1 = h + big_sigma1(e) + (g ^ (e & (f ^ g))) + wk[i]; \
-    d += t1;                                                         \
-    h = t1 + big_sigma0(a) + ((a & b) | (c & (a | b)));              \
+// One round with the working variables renamed instead of moved. Maj(a, b, c) is
+// b ^ ((a ^ b) & (b ^ c)), and this round's a ^ b is the next round's b ^ c: one operation less
+// on the path from a to the next a.
+#define ZRN_SHA512_ROUND(a, b, c, d, e, f, g, h, wk)                    \
+  do {                                                                  \
+    const uint64_t t1 = h + big_sigma1(e) + (g ^ (e & (f ^ g))) + (wk); \
+    const uint64_t ab = a ^ b;                                          \
+    d += t1;                                                            \
+    h = t1 + big_sigma0(a) + (b ^ (ab & bc));                           \
+    bc = ab;                                                            \
   } while (0)
 
-void compress(uint64_t state[8], const uint8_t* data, size_t count) {
+// Eight rounds from round i; from round 16 on, each first extends the schedule in its 16-word
+// window.
+#define ZRN_SHA512_EIGHT(i, expand)                                       \
+  do {                                                                    \
+    ZRN_SHA512_ROUND(a, b, c, d, e, f, g, h, expand(i + 0) + kK[i + 0]); \
+    ZRN_SHA512_ROUND(h, a, b, c, d, e, f, g, expand(i + 1) + kK[i + 1]); \
+    ZRN_SHA512_ROUND(g, h, a, b, c, d, e, f, expand(i + 2) + kK[i + 2]); \
+    ZRN_SHA512_ROUND(f, g, h, a, b, c, d, e, expand(i + 3) + kK[i + 3]); \
+    ZRN_SHA512_ROUND(e, f, g, h, a, b, c, d, expand(i + 4) + kK[i + 4]); \
+    ZRN_SHA512_ROUND(d, e, f, g, h, a, b, c, expand(i + 5) + kK[i + 5]); \
+    ZRN_SHA512_ROUND(c, d, e, f, g, h, a, b, expand(i + 6) + kK[i + 6]); \
+    ZRN_SHA512_ROUND(b, c, d, e, f, g, h, a, expand(i + 7) + kK[i + 7]); \
+  } while (0)
+
+#define ZRN_SHA512_WORD(i) w[(i) & 15]
+#define ZRN_SHA512_NEXT(i)                                                              \
+  (w[(i) & 15] += small_sigma0(w[((i) + 1) & 15]) + w[((i) + 9) & 15] +                 \
+                  small_sigma1(w[((i) + 14) & 15]))
+
+// Kept out of line: inlined into its callers the unrolled rounds lose their register allocation.
+__attribute__((noinline)) void compress(uint64_t state[8], const uint8_t* data, size_t count) {
   for (; count > 0; --count, data += 128) {
-    uint64_t wk[80];
-    schedule(wk, data);
+    uint64_t w[16];
+    for (int i = 0; i < 16; ++i) w[i] = load_be64(data + 8 * i);
     uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
     uint64_t e = state[4], f = state[5], g = state[6], h = state[7];
-#pragma GCC unroll 10
-    for (int i = 0; i < 80; i += 8) {
-      ZRN_SHA512_ROUND(a, b, c, d, e, f, g, h, i + 0);
-      ZRN_SHA512_ROUND(h, a, b, c, d, e, f, g, i + 1);
-      ZRN_SHA512_ROUND(g, h, a, b, c, d, e, f, i + 2);
-      ZRN_SHA512_ROUND(f, g, h, a, b, c, d, e, i + 3);
-      ZRN_SHA512_ROUND(e, f, g, h, a, b, c, d, i + 4);
-      ZRN_SHA512_ROUND(d, e, f, g, h, a, b, c, i + 5);
-      ZRN_SHA512_ROUND(c, d, e, f, g, h, a, b, i + 6);
-      ZRN_SHA512_ROUND(b, c, d, e, f, g, h, a, i + 7);
+    uint64_t bc = b ^ c;
+    ZRN_SHA512_EIGHT(0, ZRN_SHA512_WORD);
+    ZRN_SHA512_EIGHT(8, ZRN_SHA512_WORD);
+#pragma GCC unroll 4
+    for (int i = 16; i < 80; i += 16) {
+      ZRN_SHA512_EIGHT(i, ZRN_SHA512_NEXT);
+      ZRN_SHA512_EIGHT(i + 8, ZRN_SHA512_NEXT);
     }
     state[0] += a;
     state[1] += b;
@@ -124,6 +102,9 @@ void compress(uint64_t state[8], const uint8_t* data, size_t count) {
   }
 }
 
+#undef ZRN_SHA512_NEXT
+#undef ZRN_SHA512_WORD
+#undef ZRN_SHA512_EIGHT
 #undef ZRN_SHA512_ROUND
 
 }  // namespace
