@@ -11,10 +11,6 @@ namespace zrn {
 
 namespace {
 
-constexpr uint32_t segment_key(ScanMode mode, size_t pos, bool head) {
-  return static_cast<uint32_t>(pos) << 2 | static_cast<uint32_t>(mode) << 1 | (head ? 1u : 0u);
-}
-
 class Recorder {
  public:
   Recorder(std::vector<ScanStep>& steps, ScanSegment& seg) : m_steps(steps), m_seg(seg) {}
@@ -142,33 +138,20 @@ void record_arg(const std::string& t, size_t pos, bool head, Recorder& r) {
 
 }  // namespace
 
+// Positions run to the line's size (a scan may start there); four keys per position.
+constexpr size_t kIndexedLineSize = 512;
+
 LineForm::LineForm(const std::string& line) : m_size(line.size()), m_word_end(line.find(' ')) {
   if (m_word_end == std::string::npos) m_word_end = line.size();
+  if (line.size() <= kIndexedLineSize) m_index.assign((line.size() + 1) * 4, 0);
 }
 
-const ScanSegment& LineForm::segment(const std::string& text, ScanMode mode, size_t pos,
-                                     bool head) const {
-  const uint32_t key = segment_key(mode, pos, head);
-  // Handlers read their parameters in line order, so the next segment is nearly always the one
-  // after the last found.
-  const size_t n = m_segments.size();
-  for (size_t i = m_hint; i < n; ++i) {
-    if (m_segments[i].key == key) {
-      m_hint = i + 1 < n ? i + 1 : 0;
-      return m_segments[i];
-    }
+const ScanSegment& LineForm::find_or_record(const std::string& text, ScanMode mode, size_t pos,
+                                            bool head, uint32_t key) const {
+  if (key >= m_index.size()) {
+    for (const ScanSegment& seg : m_segments)
+      if (seg.key == key) return seg;
   }
-  for (size_t i = 0; i < m_hint && i < n; ++i) {
-    if (m_segments[i].key == key) {
-      m_hint = i + 1 < n ? i + 1 : 0;
-      return m_segments[i];
-    }
-  }
-  return record(text, mode, pos, head, key);
-}
-
-const ScanSegment& LineForm::record(const std::string& text, ScanMode mode, size_t pos,
-                                    bool head, uint32_t key) const {
   ScanSegment seg{key, static_cast<uint32_t>(m_steps.size()), 0, 0, 0, false, false};
   Recorder r(m_steps, seg);
   if (mode == ScanMode::kParam) {
@@ -177,7 +160,8 @@ const ScanSegment& LineForm::record(const std::string& text, ScanMode mode, size
     record_arg(text, pos, head, r);
   }
   m_segments.push_back(seg);
-  m_hint = 0;
+  if (key < m_index.size() && m_segments.size() < 0xFFFF)
+    m_index[key] = static_cast<uint16_t>(m_segments.size());
   return m_segments.back();
 }
 
@@ -191,32 +175,34 @@ struct ScriptForms {
 std::unordered_map<const TScript*, ScriptForms> g_forms;
 bool g_enabled = true;
 
-const TScript* g_last_script = nullptr;
-ScriptForms* g_last_forms = nullptr;
-
 }  // namespace
 
-const LineForm* line_form(const TScript& script, int32_t line) {
+namespace detail {
+
+const TScript* g_forms_script = nullptr;
+std::vector<std::unique_ptr<LineForm>>* g_forms_lines = nullptr;
+
+const LineForm* line_form_slow(const TScript& script, int32_t line) {
   if (!g_enabled) return nullptr;
-  if (&script != g_last_script) {
-    g_last_forms = &g_forms[&script];  // map nodes stay where they are
-    g_last_script = &script;
-  }
-  ScriptForms& forms = *g_last_forms;
+  ScriptForms& forms = g_forms[&script];  // map nodes stay where they are
   if (forms.line_count != script.size()) {
     forms.lines.clear();
     forms.lines.resize(script.size());
     forms.line_count = script.size();
   }
+  g_forms_script = &script;
+  g_forms_lines = &forms.lines;
   std::unique_ptr<LineForm>& f = forms.lines[static_cast<size_t>(line)];
   if (!f) f = std::make_unique<LineForm>(script[static_cast<size_t>(line)]);
   return f.get();
 }
 
+}  // namespace detail
+
 void clear_line_forms() {
   g_forms.clear();
-  g_last_script = nullptr;
-  g_last_forms = nullptr;
+  detail::g_forms_script = nullptr;
+  detail::g_forms_lines = nullptr;
 }
 
 void set_line_forms_enabled(bool enabled) {

@@ -50,26 +50,49 @@ class LineForm {
   size_t size() const { return m_size; }
 
   // The segment that starts at `pos` (after the blank skip when `head`), recorded on first use.
-  const ScanSegment& segment(const std::string& text, ScanMode mode, size_t pos, bool head) const;
+  const ScanSegment& segment(const std::string& text, ScanMode mode, size_t pos, bool head) const {
+    const uint32_t key = static_cast<uint32_t>(pos) << 2 | static_cast<uint32_t>(mode) << 1 |
+                         (head ? 1u : 0u);
+    if (key < m_index.size()) {
+      const uint16_t i = m_index[key];
+      if (i != 0) return m_segments[i - 1];
+    }
+    return find_or_record(text, mode, pos, head, key);
+  }
   const ScanStep* steps() const { return m_steps.data(); }
 
   // End of the line's first word (its first blank, or its size).
   size_t word_end() const { return m_word_end; }
 
  private:
-  const ScanSegment& record(const std::string& text, ScanMode mode, size_t pos, bool head,
-                            uint32_t key) const;
+  const ScanSegment& find_or_record(const std::string& text, ScanMode mode, size_t pos, bool head,
+                                    uint32_t key) const;
 
   size_t m_size;
   size_t m_word_end;
   mutable std::vector<ScanSegment> m_segments;
   mutable std::vector<ScanStep> m_steps;
-  mutable size_t m_hint = 0;
+  // Segment number + 1 by key, for lines short enough that a table per position is cheap;
+  // longer lines search m_segments.
+  mutable std::vector<uint16_t> m_index;
 };
 
-// The form of line `line` of `script`, made on first use. Forms live until the next top-level
-// run of the interpreter starts (clear_line_forms) and are kept apart per script.
-const LineForm* line_form(const TScript& script, int32_t line);
+namespace detail {
+// The forms of the script seen last, for the look-up below, which runs once per executed line.
+extern const TScript* g_forms_script;
+extern std::vector<std::unique_ptr<LineForm>>* g_forms_lines;
+const LineForm* line_form_slow(const TScript& script, int32_t line);
+}  // namespace detail
+
+// The form of line `line` of `script`, made on first use (nullptr while forms are off). Forms
+// live until the next top-level run of the interpreter starts (clear_line_forms) and are kept
+// apart per script.
+inline const LineForm* line_form(const TScript& script, int32_t line) {
+  if (&script == detail::g_forms_script) {
+    if (const LineForm* f = (*detail::g_forms_lines)[static_cast<size_t>(line)].get()) return f;
+  }
+  return detail::line_form_slow(script, line);
+}
 void clear_line_forms();
 
 // Cached forms on (default) or off: the plain scanners then see every line, which is what the

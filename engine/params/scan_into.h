@@ -24,7 +24,22 @@ inline bool has_form(const Level& lv) {
 }
 
 // Appends what recorded steps stand for (engine/params/line_form.h).
-void replay_steps(Level& lv, const ScanStep* step, uint32_t count, std::string& out);
+void replay_steps_slow(Level& lv, const ScanStep* step, uint32_t count, std::string& out);
+inline void replay_steps(Level& lv, const ScanStep* step, uint32_t count, std::string& out) {
+  // Most parameters and arguments are nothing, or one variable or literal run.
+  if (count == 0) return;
+  if (count == 1 && out.empty()) {
+    if (step->kind == ScanStep::kFrameVar) {
+      out = current_frame().v[step->a];
+      return;
+    }
+    if (step->kind == ScanStep::kLiteral) {
+      out.assign(lv.text.data() + step->a, step->b - step->a);
+      return;
+    }
+  }
+  replay_steps_slow(lv, step, count, out);
+}
 
 // lv.pos on a "%": appends the variable's value (or the "%" itself when no variable is named)
 // and leaves lv.pos on the reference's last character.

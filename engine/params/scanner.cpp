@@ -163,7 +163,7 @@ size_t variable_ref_length(const std::string& t, size_t p) {
   return 0;
 }
 
-void replay_steps(Level& lv, const ScanStep* step, uint32_t count, std::string& out) {
+void replay_steps_slow(Level& lv, const ScanStep* step, uint32_t count, std::string& out) {
   const char* text = lv.text.data();
   for (const ScanStep* end = step + count; step != end; ++step) {
     switch (step->kind) {
