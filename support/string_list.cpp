@@ -95,9 +95,9 @@ void StringList::merge_sorted(std::vector<std::string>& texts) {
     return DOCOMPARETEXT(x.text, y.text) < 0;
   });
 
-  // Runs of equal texts, in arrival order within each run (the sort is stable).
-  std::vector<Key> kept;
-  kept.reserve(keys.size());
+  // Runs of equal texts, in arrival order within each run (the sort is stable). What is kept is
+  // moved down in place.
+  std::size_t kept = 0;
   uint32_t first_duplicate = UINT32_MAX;  // arrival that dupError refuses
   for (std::size_t b = 0; b < keys.size();) {
     std::size_t e = b + 1;
@@ -105,32 +105,35 @@ void StringList::merge_sorted(std::vector<std::string>& texts) {
     switch (m_duplicates) {
       case TDuplicates::dupAccept:
         // Each one goes before the equal ones already in: the last to arrive ends first.
-        for (std::size_t k = e; k > b; --k) kept.push_back(keys[k - 1]);
+        std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(b),
+                     keys.begin() + static_cast<std::ptrdiff_t>(e));
+        for (std::size_t k = b; k < e; ++k) keys[kept++] = keys[k];
         break;
       case TDuplicates::dupIgnore:
-        kept.push_back(keys[b]);
+        keys[kept++] = keys[b];
         break;
       case TDuplicates::dupError: {
         int32_t at = 0;
         uint32_t refused = e - b > 1 ? keys[b + 1].arrival : UINT32_MAX;
         if (find(keys[b].text, at)) refused = keys[b].arrival;
         first_duplicate = std::min(first_duplicate, refused);
-        kept.push_back(keys[b]);
+        keys[kept++] = keys[b];
         break;
       }
     }
     b = e;
   }
+  keys.resize(kept);
   if (first_duplicate != UINT32_MAX) {
-    std::erase_if(kept, [&](const Key& k) { return k.arrival >= first_duplicate; });
+    std::erase_if(keys, [&](const Key& k) { return k.arrival >= first_duplicate; });
   }
 
   // Merge: a new text goes before the first present item that is not smaller, and is dropped
   // under dupIgnore when that item is equal.
   std::vector<Item> merged;
-  merged.reserve(m_items.size() + kept.size());
+  merged.reserve(m_items.size() + keys.size());
   std::size_t i = 0;
-  for (const Key& k : kept) {
+  for (const Key& k : keys) {
     int64_t c = -1;
     while (i < m_items.size() && (c = DOCOMPARETEXT(m_items[i].text, k.text)) < 0) {
       merged.push_back(std::move(m_items[i++]));
