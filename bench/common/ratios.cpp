@@ -16,6 +16,26 @@ struct Figures {
   double peak_kib = 0;
 };
 
+// A benchmark's name without the run options Google Benchmark appends ("/iterations:3",
+// "/manual_time", "/real_time"), as the pairs name them.
+std::string plain_name(const std::string& name) {
+  std::string out;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    const std::string part = name.substr(start, end - start);
+    const bool option = part.rfind("iterations:", 0) == 0 || part.rfind("min_time:", 0) == 0 ||
+                        part == "manual_time" || part == "real_time";
+    if (!option) {
+      if (!out.empty()) out += '/';
+      out += part;
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
 // The console output as usual, and each run's figures kept by name.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
@@ -26,7 +46,7 @@ class RecordingReporter : public benchmark::ConsoleReporter {
       f.seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
       auto peak = r.counters.find("peak_kib");
       if (peak != r.counters.end()) f.peak_kib = peak->second.value;
-      figures[r.benchmark_name()] = f;
+      figures[plain_name(r.benchmark_name())] = f;
     }
     ConsoleReporter::ReportRuns(runs);
   }

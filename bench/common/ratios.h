@@ -1,5 +1,6 @@
 // Ratios against peers, printed at the end of a benchmark program's run. Each pair names two
-// benchmarks of the program (ours, then the peer) as Google Benchmark names them; after the
+// benchmarks of the program (ours, then the peer) by name and arguments, without the run options
+// ("zrn_engine/cbc_encrypt", not ".../iterations:3/manual_time"); after the
 // run the program prints ours' time over the peer's (below 1: ours is faster) and, when both
 // report a peak_kib counter, the ratio of their peak memory.
 #pragma once

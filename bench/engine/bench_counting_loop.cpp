@@ -143,7 +143,7 @@ BENCHMARK(BM_Bash)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_InProcess)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupRuntime)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupTclsh)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-ZRN_BENCH_MAIN_WITH_RATIOS({"BM_Runtime/iterations:3/manual_time", "BM_TclshProc/iterations:3/manual_time"},
-                           {"BM_Runtime/iterations:3/manual_time", "BM_Tclsh/iterations:3/manual_time"},
-                           {"BM_StartupRuntime/iterations:20/manual_time",
-                            "BM_StartupTclsh/iterations:20/manual_time"})
+ZRN_BENCH_MAIN_WITH_RATIOS({"BM_Runtime", "BM_TclshProc"},
+                           {"BM_Runtime", "BM_Tclsh"},
+                           {"BM_StartupRuntime",
+                            "BM_StartupTclsh"})

@@ -140,8 +140,8 @@ BENCHMARK(BM_TclAppendSort)->UseManualTime()->Iterations(3)->Unit(benchmark::kMi
 BENCHMARK(BM_RuntimeSortedLoad)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TclReadSplitSort)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortInProcess)->Iterations(3)->Unit(benchmark::kMillisecond);
-ZRN_BENCH_MAIN_WITH_RATIOS({"BM_RuntimeAdd/iterations:3/manual_time", "BM_TclAppend/iterations:3/manual_time"},
-                           {"BM_RuntimeAddSort/iterations:3/manual_time",
-                            "BM_TclAppendSort/iterations:3/manual_time"},
-                           {"BM_RuntimeSortedLoad/iterations:3/manual_time",
-                            "BM_TclReadSplitSort/iterations:3/manual_time"})
+ZRN_BENCH_MAIN_WITH_RATIOS({"BM_RuntimeAdd", "BM_TclAppend"},
+                           {"BM_RuntimeAddSort",
+                            "BM_TclAppendSort"},
+                           {"BM_RuntimeSortedLoad",
+                            "BM_TclReadSplitSort"})
