@@ -21,8 +21,10 @@ test: build
 demo: build
 	@tools/run-demo.sh $(BUILD)
 
+# Builds and runs every benchmark (BENCH=name runs only the programs whose name holds it).
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
+	@tools/run-bench.sh $(BUILD) $(BENCH)
 
 clean:
 	@rm -rf $(BUILD)
