@@ -1,6 +1,6 @@
 // Cached line forms against the plain scanners: generated scripts run once with the forms and
 // once walking every line, and must leave the same variables, output, OK, ERRNO, error text and
-// error line. The lines mix literal runs, quotes, commas, every kind of variable code (frame,
+// error line. The lines (assignments, PARSE, IF, WRITELINE, user commands) mix literal runs, quotes, commas, every kind of variable code (frame,
 // %0, globals inside and beyond the declared count, codes cut off by the line's end), nested
 // built-in and user calls read fully or in part, unclosed calls, @EVAL and error traps.
 #include <random>
@@ -46,7 +46,9 @@ class LineGenerator {
 
   std::string line() {
     static const char* kTargets[] = {"%D", "%E", "%F", "%\x81", "%\x82"};
-    switch (pick(0, 9)) {
+    switch (pick(0, 10)) {
+      case 10:
+        return cmd("WRITELINE") + " CONSOLE," + param(0) + "," + param(1);
       case 0:
         return cmd("PARSE") + " \"%G;%H;%I\"," + param(0);
       case 1:
