@@ -206,6 +206,9 @@ void arg_cached(Level& lv, std::string& out) {
 
 std::string GETARG(Level& lv) {
   std::string out;
+  // On the call's ")" there is nothing more to read: the walk would return an empty text and
+  // move nothing (handlers often read an optional last argument that is not there).
+  if (lv.pos < lv.text.size() && lv.text[lv.pos] == ')') return out;
   if (has_form(lv)) {
     arg_cached(lv, out);
     return out;
