@@ -209,7 +209,7 @@ std::string GETARG(Level& lv) {
   // On the call's ")" there is nothing more to read: the walk would return an empty text and
   // move nothing (handlers often read an optional last argument that is not there).
   if (lv.pos < lv.text.size() && lv.text[lv.pos] == ')') return out;
-  if (has_form(lv)) {
+  if (has_form(lv) && lv.pos <= lv.text.size()) {
     arg_cached(lv, out);
     return out;
   }

@@ -138,8 +138,9 @@ void record_arg(const std::string& t, size_t pos, bool head, Recorder& r) {
 
 }  // namespace
 
-// Positions run to the line's size (a scan may start there); four keys per position.
-constexpr size_t kIndexedLineSize = 512;
+// Positions run to the line's size (a scan may start there); four keys per position. Compiled
+// lines are at most 2622 bytes, so every one of them gets its table.
+constexpr size_t kIndexedLineSize = 4096;
 
 LineForm::LineForm(const std::string& line) : m_size(line.size()), m_word_end(line.find(' ')) {
   if (m_word_end == std::string::npos) m_word_end = line.size();

@@ -172,6 +172,24 @@ TEST(LineForms, SameOutcomeAsThePlainScanners) {
   set_line_forms_enabled(true);
 }
 
+// Lines beyond the size whose segments are kept in a table per position are searched instead.
+TEST(LineForms, LongLineSameOutcome) {
+  std::string sum = std::string("%B = @_") + static_cast<char>(function_code("SUM")) + "(";
+  std::string line = "%C = ";
+  for (int i = 0; i < 800; ++i) {
+    sum += i == 0 ? "%A" : ",%A";
+    line += "x%A,\"q\"";
+  }
+  const std::string source = "%A = 3\n" + sum + ")\n" + line + "\n" + line + "\n";
+  ASSERT_GT(line.size(), 4096u);
+  set_line_forms_enabled(false);
+  const Outcome plain = run_script(source);
+  set_line_forms_enabled(true);
+  const Outcome cached = run_script(source);
+  EXPECT_EQ(plain, cached);
+  EXPECT_EQ(cached.frame[10], "2400");
+}
+
 // @EVAL walks a text of its own in the line's place; the line's form comes back afterwards.
 TEST(LineForms, EvalBorrowsTheLine) {
   const std::string source = std::string("%A = 5\n%B = ") + "@_" +
