@@ -187,7 +187,7 @@ void arg_cached(Level& lv, std::string& out) {
     const ScanSegment& seg = form->segment(lv.text, ScanMode::kArg, pos, head);
     const uint32_t end = seg.end_pos, at = seg.call_at;
     const bool call = seg.ends_in_call, unclosed = seg.unclosed;
-    replay_steps(lv, form->steps() + seg.first_step, seg.step_count, out);
+    replay_segment(lv, *form, seg, out);
     if (!call) {
       lv.pos = end;
       if (unclosed) ERRNO = 24;

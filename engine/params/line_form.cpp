@@ -153,13 +153,14 @@ const ScanSegment& LineForm::find_or_record(const std::string& text, ScanMode mo
     for (const ScanSegment& seg : m_segments)
       if (seg.key == key) return seg;
   }
-  ScanSegment seg{key, static_cast<uint32_t>(m_steps.size()), 0, 0, 0, false, false};
+  ScanSegment seg{key, static_cast<uint32_t>(m_steps.size()), 0, 0, 0, false, false, {}};
   Recorder r(m_steps, seg);
   if (mode == ScanMode::kParam) {
     record_param(text, pos, head, r);
   } else {
     record_arg(text, pos, head, r);
   }
+  if (seg.step_count > 0) seg.first = m_steps[seg.first_step];
   m_segments.push_back(seg);
   if (key < m_index.size() && m_segments.size() < 0xFFFF)
     m_index[key] = static_cast<uint16_t>(m_segments.size());

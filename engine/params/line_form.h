@@ -42,6 +42,9 @@ struct ScanSegment {
   uint32_t call_at;
   bool ends_in_call;
   bool unclosed;
+  // A copy of the first step: most segments have one step at most, and the replay then needs
+  // no further look-up.
+  ScanStep first;
 };
 
 class LineForm {

@@ -23,22 +23,24 @@ inline bool has_form(const Level& lv) {
   return lv.form != nullptr && lv.text.size() == lv.form->size();
 }
 
-// Appends what recorded steps stand for (engine/params/line_form.h).
+// Appends what a recorded segment's steps stand for (engine/params/line_form.h).
 void replay_steps_slow(Level& lv, const ScanStep* step, uint32_t count, std::string& out);
-inline void replay_steps(Level& lv, const ScanStep* step, uint32_t count, std::string& out) {
+inline void replay_segment(Level& lv, const LineForm& form, const ScanSegment& seg,
+                           std::string& out) {
   // Most parameters and arguments are nothing, or one variable or literal run.
-  if (count == 0) return;
-  if (count == 1 && out.empty()) {
-    if (step->kind == ScanStep::kFrameVar) {
-      out = current_frame().v[step->a];
+  if (seg.step_count == 0) return;
+  if (seg.step_count == 1 && out.empty()) {
+    const ScanStep& step = seg.first;
+    if (step.kind == ScanStep::kFrameVar) {
+      out = current_frame().v[step.a];
       return;
     }
-    if (step->kind == ScanStep::kLiteral) {
-      out.assign(lv.text.data() + step->a, step->b - step->a);
+    if (step.kind == ScanStep::kLiteral) {
+      out.assign(lv.text.data() + step.a, step.b - step.a);
       return;
     }
   }
-  replay_steps_slow(lv, step, count, out);
+  replay_steps_slow(lv, form.steps() + seg.first_step, seg.step_count, out);
 }
 
 // lv.pos on a "%": appends the variable's value (or the "%" itself when no variable is named)

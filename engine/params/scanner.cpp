@@ -84,7 +84,7 @@ void param_cached(Level& lv, std::string& out) {
     const ScanSegment& seg = form->segment(lv.text, ScanMode::kParam, pos, head);
     const uint32_t end = seg.end_pos, at = seg.call_at;
     const bool call = seg.ends_in_call;
-    replay_steps(lv, form->steps() + seg.first_step, seg.step_count, out);
+    replay_segment(lv, *form, seg, out);
     if (!call) {
       lv.pos = end;
       return;
