@@ -7,6 +7,10 @@
 #include "crypto/encoding.h"
 #include "crypto/sha2.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zrn {
 namespace {
 
@@ -57,39 +61,69 @@ inline uint64_t small_sigma1(uint64_t x) { return rotr(x, 19) ^ rotr(x, 61) ^ (x
     bc = ab;                                                            \
   } while (0)
 
-// Eight rounds from round i; from round 16 on, each first extends the schedule in its 16-word
-// window.
-#define ZRN_SHA512_EIGHT(i, expand)                                       \
-  do {                                                                    \
-    ZRN_SHA512_ROUND(a, b, c, d, e, f, g, h, expand(i + 0) + kK[i + 0]); \
-    ZRN_SHA512_ROUND(h, a, b, c, d, e, f, g, expand(i + 1) + kK[i + 1]); \
-    ZRN_SHA512_ROUND(g, h, a, b, c, d, e, f, expand(i + 2) + kK[i + 2]); \
-    ZRN_SHA512_ROUND(f, g, h, a, b, c, d, e, expand(i + 3) + kK[i + 3]); \
-    ZRN_SHA512_ROUND(e, f, g, h, a, b, c, d, expand(i + 4) + kK[i + 4]); \
-    ZRN_SHA512_ROUND(d, e, f, g, h, a, b, c, expand(i + 5) + kK[i + 5]); \
-    ZRN_SHA512_ROUND(c, d, e, f, g, h, a, b, expand(i + 6) + kK[i + 6]); \
-    ZRN_SHA512_ROUND(b, c, d, e, f, g, h, a, expand(i + 7) + kK[i + 7]); \
+#if defined(__SSE2__)
+inline __m128i rotr_pair(__m128i x, int n) {
+  return _mm_or_si128(_mm_srli_epi64(x, n), _mm_slli_epi64(x, 64 - n));
+}
+
+// (x[1], y[0]): the word pair that starts in the middle of two stored pairs.
+inline __m128i middle_pair(__m128i x, __m128i y) {
+  return _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(x), _mm_castsi128_pd(y), 1));
+}
+
+// The schedule's words 16 later than the pair in slots j, j + 1 of the 16-word window, written
+// over that pair (its rounds are done): two words per step on the vector unit, while the scalar
+// unit runs the rounds. Pairs are read whole from where they were stored.
+#define ZRN_SHA512_SCHEDULE_PAIR(j)                                                          \
+  do {                                                                                       \
+    const __m128i p0 = _mm_load_si128(reinterpret_cast<const __m128i*>(w + (j)));            \
+    const __m128i p1 = _mm_load_si128(reinterpret_cast<const __m128i*>(w + (((j) + 2) & 15))); \
+    const __m128i p4 = _mm_load_si128(reinterpret_cast<const __m128i*>(w + (((j) + 8) & 15))); \
+    const __m128i p5 = _mm_load_si128(reinterpret_cast<const __m128i*>(w + (((j) + 10) & 15))); \
+    const __m128i p7 = _mm_load_si128(reinterpret_cast<const __m128i*>(w + (((j) + 14) & 15))); \
+    const __m128i w15 = middle_pair(p0, p1);                                                 \
+    const __m128i w7 = middle_pair(p4, p5);                                                  \
+    const __m128i s0 = _mm_xor_si128(_mm_xor_si128(rotr_pair(w15, 1), rotr_pair(w15, 8)),    \
+                                     _mm_srli_epi64(w15, 7));                                \
+    const __m128i s1 = _mm_xor_si128(_mm_xor_si128(rotr_pair(p7, 19), rotr_pair(p7, 61)),    \
+                                     _mm_srli_epi64(p7, 6));                                 \
+    _mm_store_si128(reinterpret_cast<__m128i*>(w + (j)),                                     \
+                    _mm_add_epi64(_mm_add_epi64(p0, s0), _mm_add_epi64(w7, s1)));            \
+  } while (0)
+#else
+#define ZRN_SHA512_SCHEDULE_PAIR(j)                                                       \
+  do {                                                                                    \
+    for (int k = (j); k < (j) + 2; ++k)                                                   \
+      w[k] += small_sigma0(w[(k + 1) & 15]) + w[(k + 9) & 15] + small_sigma1(w[(k + 14) & 15]); \
+  } while (0)
+#endif
+
+// Two rounds on window slots j, j + 1, then (but in the last sixteen rounds) the pair 16 words
+// further on in their place.
+#define ZRN_SHA512_TWO(a, b, c, d, e, f, g, h, j)                                   \
+  do {                                                                              \
+    ZRN_SHA512_ROUND(a, b, c, d, e, f, g, h, w[j] + kK[base + (j)]);                \
+    ZRN_SHA512_ROUND(h, a, b, c, d, e, f, g, w[(j) + 1] + kK[base + (j) + 1]);      \
+    if (base < 64) ZRN_SHA512_SCHEDULE_PAIR(j);                                     \
   } while (0)
 
-#define ZRN_SHA512_WORD(i) w[(i) & 15]
-#define ZRN_SHA512_NEXT(i)                                                              \
-  (w[(i) & 15] += small_sigma0(w[((i) + 1) & 15]) + w[((i) + 9) & 15] +                 \
-                  small_sigma1(w[((i) + 14) & 15]))
-
-// Kept out of line: inlined into its callers the unrolled rounds lose their register allocation.
-__attribute__((noinline)) void compress(uint64_t state[8], const uint8_t* data, size_t count) {
+void compress(uint64_t state[8], const uint8_t* data, size_t count) {
   for (; count > 0; --count, data += 128) {
-    uint64_t w[16];
+    alignas(16) uint64_t w[16];
     for (int i = 0; i < 16; ++i) w[i] = load_be64(data + 8 * i);
     uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
     uint64_t e = state[4], f = state[5], g = state[6], h = state[7];
     uint64_t bc = b ^ c;
-    ZRN_SHA512_EIGHT(0, ZRN_SHA512_WORD);
-    ZRN_SHA512_EIGHT(8, ZRN_SHA512_WORD);
-#pragma GCC unroll 4
-    for (int i = 16; i < 80; i += 16) {
-      ZRN_SHA512_EIGHT(i, ZRN_SHA512_NEXT);
-      ZRN_SHA512_EIGHT(i + 8, ZRN_SHA512_NEXT);
+#pragma GCC unroll 5
+    for (int base = 0; base < 80; base += 16) {
+      ZRN_SHA512_TWO(a, b, c, d, e, f, g, h, 0);
+      ZRN_SHA512_TWO(g, h, a, b, c, d, e, f, 2);
+      ZRN_SHA512_TWO(e, f, g, h, a, b, c, d, 4);
+      ZRN_SHA512_TWO(c, d, e, f, g, h, a, b, 6);
+      ZRN_SHA512_TWO(a, b, c, d, e, f, g, h, 8);
+      ZRN_SHA512_TWO(g, h, a, b, c, d, e, f, 10);
+      ZRN_SHA512_TWO(e, f, g, h, a, b, c, d, 12);
+      ZRN_SHA512_TWO(c, d, e, f, g, h, a, b, 14);
     }
     state[0] += a;
     state[1] += b;
@@ -102,9 +136,8 @@ __attribute__((noinline)) void compress(uint64_t state[8], const uint8_t* data, 
   }
 }
 
-#undef ZRN_SHA512_NEXT
-#undef ZRN_SHA512_WORD
-#undef ZRN_SHA512_EIGHT
+#undef ZRN_SHA512_TWO
+#undef ZRN_SHA512_SCHEDULE_PAIR
 #undef ZRN_SHA512_ROUND
 
 }  // namespace
