@@ -52,7 +52,7 @@ namespace {
 
 // GETPARAM's walk from `pos`, where a run of plain text starts (after the blank skip, or behind
 // a call).
-std::string& param_tail(Level& lv, size_t pos, std::string& out) {
+void param_tail(Level& lv, size_t pos, std::string& out) {
   const std::string& t = lv.text;
   size_t run = pos;  // first plain character not yet copied
   bool comma = false;
@@ -72,7 +72,6 @@ std::string& param_tail(Level& lv, size_t pos, std::string& out) {
   }
   if (run < t.size()) out.append(t.data() + run, (pos < t.size() ? pos : t.size()) - run);
   lv.pos = comma ? pos + 1 : pos;
-  return out;
 }
 
 // GETPARAM over the line's cached form: the same walk, replayed.
