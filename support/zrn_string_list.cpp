@@ -177,7 +177,7 @@ uint64_t TZRNStringList::sort_prefix(std::string_view text, int& reliable) const
     key = key << 8 | (CHARCLASS(c) == 0 ? c : 128u + ascii_up(c));
   }
   reliable = i < 8 && static_cast<std::size_t>(i) < text.size() ? i : 8;
-  return key << (8 * (8 - i));
+  return i == 0 ? 0 : key << (8 * (8 - i));  // a shift by 64 would be undefined
 }
 
 std::u16string DECODEUTF8TEXT(std::string_view bytes) { return utf8_to_utf16(bytes); }
