@@ -21,8 +21,10 @@ test: build
 demo: build
 	@tools/run-demo.sh $(BUILD)
 
+# Builds and runs every benchmark (BENCH=name runs only the programs whose name holds it).
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
+	@tools/run-bench.sh $(BUILD) $(BENCH)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (undefined behaviour
 # stops the test that meets it), in its own build folder.

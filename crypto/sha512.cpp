@@ -1,5 +1,5 @@
-// SHA-512, portable; the compiler's 64-bit rotates keep it near the vector paths of other
-// libraries.
+// SHA-512, portable. The message schedule is extended inside the rounds, so its chain of
+// dependent words runs beside the rounds' chain instead of ahead of it.
 #include <algorithm>
 #include <cstring>
 
@@ -49,69 +49,81 @@ inline uint64_t big_sigma1(uint64_t x) { return rotr(x, 14) ^ rotr(x, 18) ^ rotr
 inline uint64_t small_sigma0(uint64_t x) { return rotr(x, 1) ^ rotr(x, 8) ^ (x >> 7); }
 inline uint64_t small_sigma1(uint64_t x) { return rotr(x, 19) ^ rotr(x, 61) ^ (x >> 6); }
 
+// One round with the working variables renamed instead of moved. Maj(a, b, c) is
+// b ^ ((a ^ b) & (b ^ c)), and this round's a ^ b is the next round's b ^ c: one operation less
+// on the path from a to the next a.
+#define ZRN_SHA512_ROUND(a, b, c, d, e, f, g, h, wk)                    \
+  do {                                                                  \
+    const uint64_t t1 = h + big_sigma1(e) + (g ^ (e & (f ^ g))) + (wk); \
+    const uint64_t ab = a ^ b;                                          \
+    d += t1;                                                            \
+    h = t1 + big_sigma0(a) + (b ^ (ab & bc));                           \
+    bc = ab;                                                            \
+  } while (0)
+
 #if defined(__SSE2__)
 inline __m128i rotr_pair(__m128i x, int n) {
   return _mm_or_si128(_mm_srli_epi64(x, n), _mm_slli_epi64(x, 64 - n));
 }
 
-// The whole schedule with the round constants added, two words per step (word i needs word
-// i - 2), so the vector unit does it while the scalar rounds are busy.
-inline void schedule(uint64_t wk[80], const uint8_t* data) {
-  alignas(16) uint64_t w[80];
-  for (int i = 0; i < 16; ++i) w[i] = load_be64(data + 8 * i);
-  for (int i = 16; i < 80; i += 2) {
-    const __m128i w15 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i - 15));
-    const __m128i w2 = _mm_load_si128(reinterpret_cast<const __m128i*>(w + i - 2));
-    const __m128i s0 = _mm_xor_si128(_mm_xor_si128(rotr_pair(w15, 1), rotr_pair(w15, 8)),
-                                     _mm_srli_epi64(w15, 7));
-    const __m128i s1 = _mm_xor_si128(_mm_xor_si128(rotr_pair(w2, 19), rotr_pair(w2, 61)),
-                                     _mm_srli_epi64(w2, 6));
-    const __m128i w16 = _mm_load_si128(reinterpret_cast<const __m128i*>(w + i - 16));
-    const __m128i w7 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i - 7));
-    _mm_store_si128(reinterpret_cast<__m128i*>(w + i),
-                    _mm_add_epi64(_mm_add_epi64(w16, s0), _mm_add_epi64(w7, s1)));
-  }
-  for (int i = 0; i < 80; i += 2) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(wk + i),
-                     _mm_add_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(w + i)),
-                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(kK + i))));
-  }
+// (x[1], y[0]): the word pair that starts in the middle of two stored pairs.
+inline __m128i middle_pair(__m128i x, __m128i y) {
+  return _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(x), _mm_castsi128_pd(y), 1));
 }
+
+// The schedule's words 16 later than the pair in slots j, j + 1 of the 16-word window, written
+// over that pair (its rounds are done): two words per step on the vector unit, while the scalar
+// unit runs the rounds. Pairs are read whole from where they were stored.
+#define ZRN_SHA512_SCHEDULE_PAIR(j)                                                          \
+  do {                                                                                       \
+    const __m128i p0 = _mm_load_si128(reinterpret_cast<const __m128i*>(w + (j)));            \
+    const __m128i p1 = _mm_load_si128(reinterpret_cast<const __m128i*>(w + (((j) + 2) & 15))); \
+    const __m128i p4 = _mm_load_si128(reinterpret_cast<const __m128i*>(w + (((j) + 8) & 15))); \
+    const __m128i p5 = _mm_load_si128(reinterpret_cast<const __m128i*>(w + (((j) + 10) & 15))); \
+    const __m128i p7 = _mm_load_si128(reinterpret_cast<const __m128i*>(w + (((j) + 14) & 15))); \
+    const __m128i w15 = middle_pair(p0, p1);                                                 \
+    const __m128i w7 = middle_pair(p4, p5);                                                  \
+    const __m128i s0 = _mm_xor_si128(_mm_xor_si128(rotr_pair(w15, 1), rotr_pair(w15, 8)),    \
+                                     _mm_srli_epi64(w15, 7));                                \
+    const __m128i s1 = _mm_xor_si128(_mm_xor_si128(rotr_pair(p7, 19), rotr_pair(p7, 61)),    \
+                                     _mm_srli_epi64(p7, 6));                                 \
+    _mm_store_si128(reinterpret_cast<__m128i*>(w + (j)),                                     \
+                    _mm_add_epi64(_mm_add_epi64(p0, s0), _mm_add_epi64(w7, s1)));            \
+  } while (0)
 #else
-inline void schedule(uint64_t wk[80], const uint8_t* data) {
-  uint64_t w[80];
-  for (int i = 0; i < 16; ++i) w[i] = load_be64(data + 8 * i);
-  for (int i = 16; i < 80; ++i) {
-    w[i] = w[i - 16] + small_sigma0(w[i - 15]) + w[i - 7] + small_sigma1(w[i - 2]);
-  }
-  for (int i = 0; i < 80; ++i) wk[i] = w[i] + kK[i];
-}
+#define ZRN_SHA512_SCHEDULE_PAIR(j)                                                       \
+  do {                                                                                    \
+    for (int k = (j); k < (j) + 2; ++k)                                                   \
+      w[k] += small_sigma0(w[(k + 1) & 15]) + w[(k + 9) & 15] + small_sigma1(w[(k + 14) & 15]); \
+  } while (0)
 #endif
 
-// One round with the working variables renamed instead of moved.
-#define ZRN_SHA512_ROUND(a, b, c, d, e, f, g, h, i)                  \
-  do {                                                               \
-    const uint64_t t1 = h + big_sigma1(e) + (g ^ (e & (f ^ g))) + wk[i]; \
-    d += t1;                                                         \
-    h = t1 + big_sigma0(a) + ((a & b) | (c & (a | b)));              \
+// Two rounds on window slots j, j + 1, then (but in the last sixteen rounds) the pair 16 words
+// further on in their place.
+#define ZRN_SHA512_TWO(a, b, c, d, e, f, g, h, j)                                   \
+  do {                                                                              \
+    ZRN_SHA512_ROUND(a, b, c, d, e, f, g, h, w[j] + kK[base + (j)]);                \
+    ZRN_SHA512_ROUND(h, a, b, c, d, e, f, g, w[(j) + 1] + kK[base + (j) + 1]);      \
+    if (base < 64) ZRN_SHA512_SCHEDULE_PAIR(j);                                     \
   } while (0)
 
 void compress(uint64_t state[8], const uint8_t* data, size_t count) {
   for (; count > 0; --count, data += 128) {
-    uint64_t wk[80];
-    schedule(wk, data);
+    alignas(16) uint64_t w[16];
+    for (int i = 0; i < 16; ++i) w[i] = load_be64(data + 8 * i);
     uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
     uint64_t e = state[4], f = state[5], g = state[6], h = state[7];
-#pragma GCC unroll 10
-    for (int i = 0; i < 80; i += 8) {
-      ZRN_SHA512_ROUND(a, b, c, d, e, f, g, h, i + 0);
-      ZRN_SHA512_ROUND(h, a, b, c, d, e, f, g, i + 1);
-      ZRN_SHA512_ROUND(g, h, a, b, c, d, e, f, i + 2);
-      ZRN_SHA512_ROUND(f, g, h, a, b, c, d, e, i + 3);
-      ZRN_SHA512_ROUND(e, f, g, h, a, b, c, d, i + 4);
-      ZRN_SHA512_ROUND(d, e, f, g, h, a, b, c, i + 5);
-      ZRN_SHA512_ROUND(c, d, e, f, g, h, a, b, i + 6);
-      ZRN_SHA512_ROUND(b, c, d, e, f, g, h, a, i + 7);
+    uint64_t bc = b ^ c;
+#pragma GCC unroll 5
+    for (int base = 0; base < 80; base += 16) {
+      ZRN_SHA512_TWO(a, b, c, d, e, f, g, h, 0);
+      ZRN_SHA512_TWO(g, h, a, b, c, d, e, f, 2);
+      ZRN_SHA512_TWO(e, f, g, h, a, b, c, d, 4);
+      ZRN_SHA512_TWO(c, d, e, f, g, h, a, b, 6);
+      ZRN_SHA512_TWO(a, b, c, d, e, f, g, h, 8);
+      ZRN_SHA512_TWO(g, h, a, b, c, d, e, f, 10);
+      ZRN_SHA512_TWO(e, f, g, h, a, b, c, d, 12);
+      ZRN_SHA512_TWO(c, d, e, f, g, h, a, b, 14);
     }
     state[0] += a;
     state[1] += b;
@@ -124,6 +136,8 @@ void compress(uint64_t state[8], const uint8_t* data, size_t count) {
   }
 }
 
+#undef ZRN_SHA512_TWO
+#undef ZRN_SHA512_SCHEDULE_PAIR
 #undef ZRN_SHA512_ROUND
 
 }  // namespace

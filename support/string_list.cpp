@@ -59,6 +59,95 @@ int32_t StringList::add_object(std::string text, void* object) {
   return index;
 }
 
+void StringList::add_all(std::vector<std::string> texts) {
+  if (texts.empty()) return;
+  changing();
+  if (m_sorted) {
+    merge_sorted(texts);
+  } else {
+    m_items.reserve(m_items.size() + texts.size());
+    for (std::string& t : texts) m_items.push_back(Item{std::move(t), nullptr});
+  }
+  changed();
+}
+
+void StringList::merge_sorted(std::vector<std::string>& texts) {
+  // The prefix keys decide most comparisons without touching the texts, which are spread over
+  // memory.
+  struct Key {
+    uint64_t prefix;
+    std::string_view text;
+    uint32_t arrival;
+    int reliable;
+  };
+  std::vector<Key> keys;
+  keys.reserve(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    Key k{0, texts[i], static_cast<uint32_t>(i), 0};
+    k.prefix = sort_prefix(k.text, k.reliable);
+    keys.push_back(k);
+  }
+  std::stable_sort(keys.begin(), keys.end(), [this](const Key& x, const Key& y) {
+    const int m = x.reliable < y.reliable ? x.reliable : y.reliable;
+    if (m > 0) {
+      const uint64_t mask = m >= 8 ? ~uint64_t{0} : ~(~uint64_t{0} >> (8 * m));
+      const uint64_t px = x.prefix & mask, py = y.prefix & mask;
+      if (px != py) return px < py;
+    }
+    return DOCOMPARETEXT(x.text, y.text) < 0;
+  });
+
+  // Runs of equal texts, in arrival order within each run (the sort is stable). What is kept is
+  // moved down in place.
+  std::size_t kept = 0;
+  uint32_t first_duplicate = UINT32_MAX;  // arrival that dupError refuses
+  for (std::size_t b = 0; b < keys.size();) {
+    std::size_t e = b + 1;
+    while (e < keys.size() && DOCOMPARETEXT(keys[b].text, keys[e].text) == 0) ++e;
+    switch (m_duplicates) {
+      case TDuplicates::dupAccept:
+        // Each one goes before the equal ones already in: the last to arrive ends first.
+        std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(b),
+                     keys.begin() + static_cast<std::ptrdiff_t>(e));
+        for (std::size_t k = b; k < e; ++k) keys[kept++] = keys[k];
+        break;
+      case TDuplicates::dupIgnore:
+        keys[kept++] = keys[b];
+        break;
+      case TDuplicates::dupError: {
+        int32_t at = 0;
+        uint32_t refused = e - b > 1 ? keys[b + 1].arrival : UINT32_MAX;
+        if (find(keys[b].text, at)) refused = keys[b].arrival;
+        first_duplicate = std::min(first_duplicate, refused);
+        keys[kept++] = keys[b];
+        break;
+      }
+    }
+    b = e;
+  }
+  keys.resize(kept);
+  if (first_duplicate != UINT32_MAX) {
+    std::erase_if(keys, [&](const Key& k) { return k.arrival >= first_duplicate; });
+  }
+
+  // Merge: a new text goes before the first present item that is not smaller, and is dropped
+  // under dupIgnore when that item is equal.
+  std::vector<Item> merged;
+  merged.reserve(m_items.size() + keys.size());
+  std::size_t i = 0;
+  for (const Key& k : keys) {
+    int64_t c = -1;
+    while (i < m_items.size() && (c = DOCOMPARETEXT(m_items[i].text, k.text)) < 0) {
+      merged.push_back(std::move(m_items[i++]));
+    }
+    if (i < m_items.size() && c == 0 && m_duplicates == TDuplicates::dupIgnore) continue;
+    merged.push_back(Item{std::move(texts[k.arrival]), nullptr});
+  }
+  for (; i < m_items.size(); ++i) merged.push_back(std::move(m_items[i]));
+  m_items = std::move(merged);
+  if (first_duplicate != UINT32_MAX) throw EStringListError("String list does not allow duplicates");
+}
+
 void StringList::insert_object(int32_t index, std::string text, void* object) {
   if (m_sorted) throw EStringListError("Operation not allowed on sorted list");
   check_index(index, count() + 1);
@@ -144,16 +233,18 @@ void StringList::set_text(std::string_view text) {
   begin_update();
   try {
     clear();
+    std::vector<std::string> lines;
     std::size_t i = 0;
     while (i < text.size()) {
       std::size_t end = text.find_first_of("\r\n", i);
       if (end == std::string_view::npos) {
-        add(std::string(text.substr(i)));
+        lines.emplace_back(text.substr(i));
         break;
       }
-      add(std::string(text.substr(i, end - i)));
+      lines.emplace_back(text.substr(i, end - i));
       i = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
     }
+    add_all(std::move(lines));
   } catch (...) {
     end_update();
     throw;
@@ -185,6 +276,15 @@ void StringList::changed() {
 int64_t StringList::DOCOMPARETEXT(std::string_view a, std::string_view b) const {
   int c = a.compare(b);
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+uint64_t StringList::sort_prefix(std::string_view text, int& reliable) const {
+  // Byte order: the first bytes themselves, zero-padded (a shorter text sorts first).
+  uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    key = key << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+  reliable = 8;
+  return key;
 }
 
 void StringList::SORT() {

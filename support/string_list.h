@@ -44,6 +44,12 @@ class StringList {
   // dropped (dupIgnore, returning the present index), kept (dupAccept) or refused (dupError).
   int32_t add(std::string text) { return add_object(std::move(text), nullptr); }
   int32_t add_object(std::string text, void* object);
+  // Adds every text as add() would, one after the other, with one change notification. A
+  // sorted list takes them in n log n: the texts are sorted once and merged in, ending exactly
+  // where adding them one by one ends for a consistent comparison (the duplicates rule kept;
+  // among equal texts the later one comes first, as the binary search places it; with
+  // dupError the texts before the first duplicate are in when the error is raised).
+  void add_all(std::vector<std::string> texts);
   // 0 <= index <= count; not allowed on a sorted list.
   void insert(int32_t index, std::string text) { insert_object(index, std::move(text), nullptr); }
   void insert_object(int32_t index, std::string text, void* object);
@@ -78,6 +84,10 @@ class StringList {
 
   // The comparison: negative, zero or positive. Byte order here.
   virtual int64_t DOCOMPARETEXT(std::string_view a, std::string_view b) const;
+  // A sort key of a text's first bytes for bulk sorting: over the first `reliable` bytes
+  // (0..8, most significant first), two keys that differ order their texts as DOCOMPARETEXT
+  // does; equal keys say nothing. The default gives no key (reliable 0).
+  virtual uint64_t sort_prefix(std::string_view text, int& reliable) const;
   // Sorts with the comparison unless the list is flagged sorted or has fewer than 2 items.
   virtual void SORT();
   virtual void LOADFROMSTREAM(TStream& stream);
@@ -97,6 +107,7 @@ class StringList {
   void changing();
   void changed();
   void check_index(int32_t index, int32_t limit) const;
+  void merge_sorted(std::vector<std::string>& texts);
 
  private:
   std::vector<Item> m_items;

@@ -153,10 +153,33 @@ int64_t zrn_compare_text(std::string_view a, std::string_view b) {
   if (diff < n) {
     int ca = CHARCLASS(at(a, diff)), cb = CHARCLASS(at(b, diff));
     if (ca != cb && (ca == 0 || cb == 0)) return ca - cb;
+    // Two plain ASCII bytes that differ, not inside a two-byte unit: the folded walk would
+    // stop at once with their upper-case difference.
+    const unsigned char xa = at(a, diff), xb = at(b, diff);
+    if (xa < 0x80 && xb < 0x80 && (diff == 0 || !is_foldable_lead(at(a, diff - 1))))
+      return static_cast<int64_t>(ascii_up(xa)) - static_cast<int64_t>(ascii_up(xb));
+  } else if (a.size() != b.size() && (diff == 0 || !is_foldable_lead(at(a, diff - 1)))) {
+    return a.size() < b.size() ? -1 : 1;  // one is the other's prefix, up to ASCII case
   }
   const std::size_t start = unit_start(a, diff);
   int64_t r = compare_folded(a, b, start);
   return r != 0 ? r : compare_lowered(a, b, start);
+}
+
+// On ASCII text the order above is the order of byte weights: blanks and punctuation keep their
+// code (below 128), digits and letters get 128 + their upper case, and a shorter text comes
+// first. The key holds the weights of the leading ASCII bytes; a byte from 0x80 ends what it
+// can tell, since accents fold and two-byte units compare as their base letters.
+uint64_t TZRNStringList::sort_prefix(std::string_view text, int& reliable) const {
+  uint64_t key = 0;
+  int i = 0;
+  for (; i < 8 && static_cast<std::size_t>(i) < text.size(); ++i) {
+    const unsigned char c = at(text, static_cast<std::size_t>(i));
+    if (c >= 0x80) break;
+    key = key << 8 | (CHARCLASS(c) == 0 ? c : 128u + ascii_up(c));
+  }
+  reliable = i < 8 && static_cast<std::size_t>(i) < text.size() ? i : 8;
+  return i == 0 ? 0 : key << (8 * (8 - i));  // a shift by 64 would be undefined
 }
 
 std::u16string DECODEUTF8TEXT(std::string_view bytes) { return utf8_to_utf16(bytes); }

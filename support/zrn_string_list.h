@@ -30,6 +30,7 @@ class TZRNStringList : public StringList {
   // Blanks and punctuation before digits and letters at the first difference; then accents and
   // ASCII case folded; then the lower-cased bytes (so e < é < f, a10 < a9).
   int64_t DOCOMPARETEXT(std::string_view a, std::string_view b) const override;
+  uint64_t sort_prefix(std::string_view text, int& reliable) const override;
   void SORT() override;
   void LOADFROMSTREAM(TStream& stream) override;
   void SAVETOSTREAM(TStream& stream) override;

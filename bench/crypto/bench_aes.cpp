@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench/common/ratios.h"
 #include "crypto/aes.h"
 #include "crypto/aes_backend.h"
 
@@ -111,4 +112,9 @@ BENCHMARK_CAPTURE(zrn_aes, portable_ctr, Op::Ctr, true)->Unit(benchmark::kMillis
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZRN_BENCH_MAIN_WITH_RATIOS({"zrn_engine/cbc_encrypt", "openssl_engine/cbc_encrypt"},
+                           {"zrn_engine/cbc_decrypt", "openssl_engine/cbc_decrypt"},
+                           {"zrn_engine/ctr", "openssl_engine/ctr"},
+                           {"zrn_aes/cbc_encrypt", "openssl_aes/cbc_encrypt"},
+                           {"zrn_aes/cbc_decrypt", "openssl_aes/cbc_decrypt"},
+                           {"zrn_aes/ctr", "openssl_aes/ctr"})

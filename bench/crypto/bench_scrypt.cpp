@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/common/ratios.h"
 #include "crypto/scrypt.h"
 #include "crypto/seal.h"
 
@@ -41,4 +42,4 @@ BENCHMARK(openssl_scrypt)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZRN_BENCH_MAIN_WITH_RATIOS({"zrn_scrypt", "openssl_scrypt"})

@@ -1,10 +1,12 @@
 // SHA-256 and SHA-512 throughput on 64 MiB, ours next to OpenSSL EVP in the same run. The
-// portable SHA-256 block function (used without the processor's SHA extensions) runs too.
+// portable SHA-256 block function (used without the processor's SHA extensions) runs too. The
+// ratios (our time over OpenSSL's) are printed at the end.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
 #include <string>
 
+#include "bench/common/ratios.h"
 #include "crypto/detail/sha256_compress.h"
 #include "crypto/sha2.h"
 
@@ -53,4 +55,5 @@ BENCHMARK_CAPTURE(openssl_digest, sha512, EVP_sha512())->Unit(benchmark::kMillis
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZRN_BENCH_MAIN_WITH_RATIOS({"zrn_sha256", "openssl_digest/sha256"},
+                           {"zrn_sha512", "openssl_digest/sha512"})

@@ -1,7 +1,10 @@
 // The interpreter's counting loop against its peers, in one run: 1,000,000 iterations of an
 // assignment with @SUCC, an IF with @GREATER and a GOTO as a packed application (a real process,
-// start-up included), the same loop in tclsh 8.6 and in bash, and the loop in-process without
-// start-up. Process benchmarks report wall time per run and the peak resident set (peak_kib).
+// start-up included), the same loop in tclsh 8.6 (inside a proc, where Tcl compiles it, as Tcl
+// users write loops; also at the top level of a script file and fed on standard input) and in
+// bash, and the loop in-process without start-up. Start-up alone: a script that only exits
+// against tclsh exiting at once. Process benchmarks report wall time per run and the peak
+// resident set (peak_kib); the ratios against tclsh are printed at the end.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <fcntl.h>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "bench/common/child_run.h"
+#include "bench/common/ratios.h"
 #include "commands/registry.h"
 #include "engine/keywords/keywords.h"
 #include "engine/run/lifecycle.h"
@@ -48,15 +52,23 @@ const std::string& bench_dir() {
   return dir;
 }
 
-std::string packed_app() {
-  static std::string app;
-  if (!app.empty()) return app;
-  const std::string& dir = bench_dir();
-  const std::string src = dir + "/loop.txt";
-  std::ofstream(src) << kScript;
-  app = dir + "/loop";
+std::string pack(const std::string& name, const char* script) {
+  const std::string src = bench_dir() + "/" + name + ".txt";
+  std::ofstream(src) << script;
+  const std::string app = bench_dir() + "/" + name;
   run({ZRN_BENCH_ZRNPACK, src, app});
   return app;
+}
+
+std::string packed_app() {
+  static const std::string app = pack("loop", kScript);
+  return app;
+}
+
+std::string tcl_file(const std::string& name, const char* script) {
+  const std::string tcl = bench_dir() + "/" + name;
+  std::ofstream(tcl) << script;
+  return tcl;
 }
 
 void report(benchmark::State& state, const std::vector<std::string>& argv) {
@@ -71,6 +83,21 @@ void report(benchmark::State& state, const std::vector<std::string>& argv) {
 }
 
 void BM_Runtime(benchmark::State& state) { report(state, {packed_app()}); }
+
+void BM_TclshProc(benchmark::State& state) {
+  report(state, {"/usr/bin/tclsh8.6",
+                 tcl_file("proc.tcl", "proc main {} {\n  set i 0\n  while {$i < 1000000} {incr i}\n"
+                                      "}\nmain\n")});
+}
+
+void BM_StartupRuntime(benchmark::State& state) {
+  static const std::string app = pack("exit", "EXIT\n");
+  report(state, {app});
+}
+
+void BM_StartupTclsh(benchmark::State& state) {
+  report(state, {"/usr/bin/tclsh8.6", tcl_file("exit.tcl", "exit\n")});
+}
 
 // tclsh runs the loop as a script file and, compiled more eagerly, read from standard input.
 void BM_Tclsh(benchmark::State& state) {
@@ -109,8 +136,14 @@ void BM_InProcess(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Runtime)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TclshProc)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tclsh)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TclshStdin)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bash)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InProcess)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_StartupRuntime)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupTclsh)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+ZRN_BENCH_MAIN_WITH_RATIOS({"BM_Runtime", "BM_TclshProc"},
+                           {"BM_Runtime", "BM_Tclsh"},
+                           {"BM_StartupRuntime",
+                            "BM_StartupTclsh"})

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/common/ratios.h"
 #include "commands/json/json_doc.h"
 #include "commands/json/json_format.h"
 
@@ -80,4 +81,4 @@ BENCHMARK_CAPTURE(python, pretty, true)->Unit(benchmark::kMillisecond)->UseManua
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZRN_BENCH_MAIN_WITH_RATIOS({"ours/compact", "python/compact"}, {"ours/pretty", "python/pretty"})

@@ -2,7 +2,9 @@
 // start-up included), against the same work in tclsh 8.6 (lappend, then lsort), in one run. The
 // items are "x1" ... "x1000000", so the text order differs from the insertion order. Process
 // benchmarks report wall time per run and the peak resident set (peak_kib); the sort alone is
-// the difference of the two runtime figures, and is also timed in-process.
+// the difference of the two runtime figures, and is also timed in-process. Loading 1,000,000 lines
+// (random "x" + number texts, as read from a file) into a SORTED list is timed against tclsh's
+// read + split + lsort of the same file. The ratios against tclsh are printed at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,10 +14,12 @@
 
 #include <chrono>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "bench/common/child_run.h"
+#include "bench/common/ratios.h"
 #include "support/zrn_string_list.h"
 
 extern char** environ;
@@ -80,6 +84,34 @@ void report(benchmark::State& state, const std::vector<std::string>& argv) {
   state.counters["peak_kib"] = static_cast<double>(peak);
 }
 
+// The lines file for the sorted loads, made once.
+const std::string& lines_file() {
+  static const std::string name = [] {
+    const std::string n = bench_dir() + "/lines.txt";
+    std::mt19937 rng(1);
+    std::ofstream out(n);
+    for (int i = 0; i < kItems; ++i) out << 'x' << rng() % 1000000000u << '\n';
+    return n;
+  }();
+  return name;
+}
+
+void BM_RuntimeSortedLoad(benchmark::State& state) {
+  const std::string name = bench_dir() + "/sortedload";
+  std::ofstream(name + ".txt") << "LIST CREATE,1,SORTED\nLIST LOADFILE,1," << lines_file()
+                               << "\nWRITELINE CONSOLE,@COUNT(1)\n";
+  run({ZRN_BENCH_ZRNPACK, name + ".txt", name});
+  report(state, {name});
+}
+
+void BM_TclReadSplitSort(benchmark::State& state) {
+  const std::string name = bench_dir() + "/sortedload.tcl";
+  std::ofstream(name) << "proc main {} {\n  set f [open " << lines_file()
+                      << "]\n  set l [lsort [split [read $f] \"\\n\"]]\n  close $f\n"
+                         "  puts [llength $l]\n}\nmain\n";
+  report(state, {"/usr/bin/tclsh8.6", name});
+}
+
 void BM_RuntimeAdd(benchmark::State& state) { report(state, {packed_app(false)}); }
 void BM_RuntimeAddSort(benchmark::State& state) { report(state, {packed_app(true)}); }
 void BM_TclAppend(benchmark::State& state) { report(state, {"/usr/bin/tclsh8.6", tcl_file(false)}); }
@@ -105,5 +137,11 @@ BENCHMARK(BM_RuntimeAdd)->UseManualTime()->Iterations(3)->Unit(benchmark::kMilli
 BENCHMARK(BM_RuntimeAddSort)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TclAppend)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TclAppendSort)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RuntimeSortedLoad)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TclReadSplitSort)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortInProcess)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+ZRN_BENCH_MAIN_WITH_RATIOS({"BM_RuntimeAdd", "BM_TclAppend"},
+                           {"BM_RuntimeAddSort",
+                            "BM_TclAppendSort"},
+                           {"BM_RuntimeSortedLoad",
+                            "BM_TclReadSplitSort"})

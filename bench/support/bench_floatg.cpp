@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/ratios.h"
 #include "support/numbers.h"
 
 namespace {
@@ -61,4 +62,4 @@ void BM_Snprintf15g(benchmark::State& state) {
 
 BENCHMARK(BM_ZrnFloatG)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Snprintf15g)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+ZRN_BENCH_MAIN_WITH_RATIOS({"BM_ZrnFloatG", "BM_Snprintf15g"})

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/ratios.h"
 #include "support/zrn_string_list.h"
 
 namespace {
@@ -65,4 +66,4 @@ void BM_StdSortBytes(benchmark::State& state) {
 
 BENCHMARK(BM_ListSort)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StdSortBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+ZRN_BENCH_MAIN_WITH_RATIOS({"BM_ListSort", "BM_StdSortBytes"})

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "bench/common/ratios.h"
 #include "commands/zip/zip_archive.h"
 #include "commands/zip/zip_writer.h"
 
@@ -137,4 +138,9 @@ BENCHMARK_CAPTURE(peer_extract, sevenzip_aes, std::string("7z_aes"))->Unit(bench
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ZRN_BENCH_MAIN_WITH_RATIOS({"ours_write/plain", "peer_write/infozip"},
+                           {"ours_write/plain", "peer_write/sevenzip"},
+                           {"ours_write/aes", "peer_write/sevenzip_aes"},
+                           {"ours_extract/plain", "peer_extract/unzip"},
+                           {"ours_extract/plain", "peer_extract/sevenzip"},
+                           {"ours_extract/aes", "peer_extract/sevenzip_aes"})

@@ -249,14 +249,18 @@ int compare_texts(const std::string& a, const std::string& b, bool exact) {
 // Plain decimal integers of up to 15 digits: their doubles are exact, so they compare without
 // the float parser (the common case in loops).
 bool small_decimal(const std::string& s, int64_t& v) {
-  size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
-  if (i == s.size() || s.size() - i > 15) return false;
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  if (p == end || end - p > 15) return false;
   int64_t x = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    x = x * 10 + (s[i] - '0');
+  for (; p != end; ++p) {
+    const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (d > 9) return false;
+    x = x * 10 + d;
   }
-  v = s[0] == '-' ? -x : x;
+  v = negative ? -x : x;
   return true;
 }
 

@@ -3,10 +3,13 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include "support/gui/gui_application.h"
+
 namespace zrn {
 namespace {
 
 bool have_application() {
+  ensure_gui_application();
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 

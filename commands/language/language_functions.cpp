@@ -90,14 +90,17 @@ void walk_line(Level& lv) {
 // The caller's line, scan position and depth come back however the evaluation ends.
 class BorrowedLine {
  public:
-  BorrowedLine(Level& lv, std::string text) : m_lv(lv), m_saved(std::move(lv.text)), m_pos(lv.pos) {
+  BorrowedLine(Level& lv, std::string text)
+      : m_lv(lv), m_saved(std::move(lv.text)), m_pos(lv.pos), m_form(lv.form) {
     m_lv.text = std::move(text);
     m_lv.pos = 0;
+    m_lv.form = nullptr;  // text made at run time is walked character by character
     ++g_eval_depth;
   }
   ~BorrowedLine() {
     m_lv.text = std::move(m_saved);
     m_lv.pos = m_pos;
+    m_lv.form = m_form;
     --g_eval_depth;
   }
   BorrowedLine(const BorrowedLine&) = delete;
@@ -107,6 +110,7 @@ class BorrowedLine {
   Level& m_lv;
   std::string m_saved;
   size_t m_pos;
+  const LineForm* m_form;
 };
 
 void fn_eval(Level& lv, std::string& r) {

@@ -1,15 +1,17 @@
-// The toolkit's clipboard and font list for the list commands. Without an application object
-// (console runs before one exists, in-process tests) there is neither: the calls then fail.
+// The toolkit's clipboard and font list for the list commands. They make the application object
+// on first use; without one (in-process tests that make none) there is neither: the calls fail.
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QString>
 
 #include "commands/lists/list_hooks.h"
+#include "support/gui/gui_application.h"
 
 namespace zrn {
 
 bool clipboard_set_text(const std::string& text) {
+  ensure_gui_application();
   if (!QGuiApplication::instance()) return false;
   QClipboard* c = QGuiApplication::clipboard();
   if (!c) return false;
@@ -20,6 +22,7 @@ bool clipboard_set_text(const std::string& text) {
 
 bool clipboard_get_text(std::string& text) {
   text.clear();
+  ensure_gui_application();
   if (!QGuiApplication::instance()) return false;
   QClipboard* c = QGuiApplication::clipboard();
   if (!c) return false;
@@ -30,6 +33,7 @@ bool clipboard_get_text(std::string& text) {
 
 std::vector<std::string> installed_font_names() {
   std::vector<std::string> names;
+  ensure_gui_application();
   if (!QGuiApplication::instance()) return names;
   for (const QString& family : QFontDatabase::families()) {
     const QByteArray bytes = family.toUtf8();

@@ -5,10 +5,13 @@
 
 #include <cmath>
 
+#include "support/gui/gui_application.h"
+
 namespace zrn {
 
 ScreenMetrics primary_screen_metrics() {
   ScreenMetrics m;
+  ensure_gui_application();
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return m;
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return m;

@@ -148,6 +148,7 @@ void eval_function_into(Level& lv, std::string& out) {
 }
 
 void EVALFUNCTION(Level& lv) {
+  lv.form = nullptr;  // the line is edited: its cached form no longer describes it
   const size_t s = lv.pos;
   std::string result;
   eval_function_into(lv, result);
@@ -155,22 +156,11 @@ void EVALFUNCTION(Level& lv) {
   lv.pos = s + result.size() - 1;  // wraps for an empty result at 0; the scanner steps on
 }
 
-std::string GETARG(Level& lv) {
-  std::string out;
+namespace {
+
+// GETARG's walk from `pos`, where a run of plain text starts (after the head, or behind a call).
+void arg_tail(Level& lv, size_t pos, std::string& out) {
   const std::string& t = lv.text;
-  // The position lives in a local between the calls that read or move it, so the plain-text
-  // loop stays in registers.
-  size_t pos = lv.pos;
-  if (pos + 1 == t.size() && t[pos] == ',') {
-    // A comma as the line's last character leaves the call open: the argument after it is
-    // missing and no ")" follows. Reading there again would never move on (a caller reading
-    // "all remaining arguments" would loop for ever), so the line counts as used up.
-    lv.pos = t.size();
-    ERRNO = 24;
-    return out;
-  }
-  if (pos + 1 < t.size() && t[pos] != ')') ++pos;
-  while (pos + 1 < t.size() && t[pos] == ' ') ++pos;
   size_t run = pos;  // first plain character not yet copied
   while (pos + 1 < t.size()) {
     const char c = t[pos];
@@ -186,6 +176,56 @@ std::string GETARG(Level& lv) {
   if (run < t.size()) out.append(t.data() + run, (pos < t.size() ? pos : t.size()) - run);
   lv.pos = pos;
   if (pos >= t.size() || (t[pos] != ',' && t[pos] != ')')) ERRNO = 24;
+}
+
+// GETARG over the line's cached form: the same walk, replayed.
+void arg_cached(Level& lv, std::string& out) {
+  const LineForm* form = lv.form;
+  size_t pos = lv.pos;
+  bool head = true;
+  while (true) {
+    const ScanSegment& seg = form->segment(lv.text, ScanMode::kArg, pos, head);
+    const uint32_t end = seg.end_pos, at = seg.call_at;
+    const bool call = seg.ends_in_call, unclosed = seg.unclosed;
+    replay_segment(lv, *form, seg, out);
+    if (!call) {
+      lv.pos = end;
+      if (unclosed) ERRNO = 24;
+      return;
+    }
+    pos = take_value(lv, at, out);
+    if (lv.form != form) {  // the call edited the line: walk on through the text itself
+      arg_tail(lv, pos, out);
+      return;
+    }
+    head = false;
+  }
+}
+
+}  // namespace
+
+std::string GETARG(Level& lv) {
+  std::string out;
+  // On the call's ")" there is nothing more to read: the walk would return an empty text and
+  // move nothing (handlers often read an optional last argument that is not there).
+  if (lv.pos < lv.text.size() && lv.text[lv.pos] == ')') return out;
+  if (has_form(lv) && lv.pos <= lv.text.size()) {
+    arg_cached(lv, out);
+    return out;
+  }
+  const std::string& t = lv.text;
+  size_t pos = lv.pos;
+  if (pos + 1 == t.size() && t[pos] == ',') {
+    // A comma as the line's last character leaves the call open: the argument after it is
+    // missing and no ")" follows. Reading there again would never move on (a caller reading
+    // "all remaining arguments" would loop for ever), so the line counts as used up.
+    lv.pos = t.size();
+    ERRNO = 24;
+    return out;
+  }
+  if (pos + 1 < t.size() && t[pos] != ')') ++pos;
+  while (pos + 1 < t.size() && t[pos] == ' ') ++pos;
+  arg_tail(lv, pos, out);
   return out;
 }
 

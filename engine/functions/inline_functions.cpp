@@ -8,6 +8,7 @@
 
 #include "engine/api.h"
 #include "engine/run/message_box.h"
+#include "support/gui/gui_application.h"
 #include "support/numbers.h"
 #include "support/text_helpers.h"
 #include "support/utf8.h"
@@ -78,6 +79,7 @@ void fn_click(Level& lv, std::string& r) {
 
 void fn_clipbrd(Level& lv, std::string& r) {
   const std::string kind = upper_ascii(GETARG(lv));
+  ensure_gui_application();
   // No application object (a unit test, a failed start): the clipboard is empty.
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   QClipboard* cb = QGuiApplication::clipboard();

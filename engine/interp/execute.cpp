@@ -7,6 +7,7 @@
 #include "engine/interp/handler_table.h"
 #include "engine/interp/level.h"
 #include "engine/interp/trace.h"
+#include "engine/params/line_form.h"
 #include "engine/params/scanner.h"
 
 namespace zrn {
@@ -46,9 +47,13 @@ void call_user_command(Level& lv, int32_t label_line) {
 void execute_line(Level& lv) {
   std::string& t = lv.text;
   if (t.empty() || t[0] == ':' || t[0] == '\r') return;
-  // First words are a few characters long: a plain loop beats a library search here.
   size_t word_end = 0;
-  while (word_end < t.size() && t[word_end] != ' ') ++word_end;
+  if (lv.form) {
+    word_end = lv.form->word_end();
+  } else {
+    // First words are a few characters long: a plain loop beats a library search here.
+    while (word_end < t.size() && t[word_end] != ' ') ++word_end;
+  }
   if (word_end == 0) return;  // a line starting with a blank has no first word: nothing to do
   lv.pos = word_end;
   const char first = t[0];
@@ -112,6 +117,14 @@ std::string exception_class_name() {
 }  // namespace
 
 std::string EXECUTESCRIPT(const TScript& script, int32_t& line) {
+  // Line forms belong to one run: a new top-level run may bring other lines under the same
+  // script object.
+  static int depth = 0;
+  if (depth == 0) clear_line_forms();
+  ++depth;
+  struct Leave {
+    ~Leave() { --depth; }
+  } leave;
   Level lv;
   lv.script = &script;
   lv.line = line;
@@ -139,6 +152,7 @@ std::string EXECUTESCRIPT(const TScript& script, int32_t& line) {
       if (!src.empty() && src[0] != ':') {
         lv.text.assign(src);
         lv.pos = 0;
+        lv.form = line_form(script, lv.line);
         execute_line(lv);
       }
       if (TRACE) write_trace_record(lv.trap_label);

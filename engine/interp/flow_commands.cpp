@@ -7,6 +7,7 @@
 #include "engine/params/scan_into.h"
 #include "engine/params/scanner.h"
 #include "engine/run/message_box.h"
+#include "support/gui/gui_application.h"
 #include "support/platform_info.h"
 #include "support/text_helpers.h"
 
@@ -266,6 +267,7 @@ void cmd_dialog(Level& lv) {
     ERRNO = 42;
     return;
   }
+  ensure_gui_application();
   dialog_services().CMDDIALOG(lv);
 }
 

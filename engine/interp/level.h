@@ -11,6 +11,8 @@
 
 namespace zrn {
 
+class LineForm;
+
 constexpr int kMaxLoopDepth = 16;
 constexpr int kMaxGosubDepth = 16;
 
@@ -30,6 +32,9 @@ struct Level {
   // means the line is used up.
   std::string text;
   size_t pos = 0;
+  // The cached scan of `text` while it is still the compiled line (engine/params/line_form.h);
+  // whatever replaces or edits `text` sets it to nullptr, and the scanners then walk the text.
+  const LineForm* form = nullptr;
 
   int32_t loop_stack[kMaxLoopDepth + 1] = {};  // entries 1..16: REPEAT and WHILE lines
   int32_t loop_depth = 0;

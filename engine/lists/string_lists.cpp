@@ -382,8 +382,15 @@ void LISTDELETE(const ListHandle& h) {
 void LISTADDTEXT(const ListHandle& h, std::string_view text) {
   if (h.internal) {
     TZRNStringList& l = internal_list(h);
+    std::vector<std::string> lines;
+    for_each_line(text, [&](std::string_view line) { lines.emplace_back(line); });
     l.begin_update();
-    for_each_line(text, [&](std::string_view line) { l.add(std::string(line)); });
+    try {
+      l.add_all(std::move(lines));
+    } catch (...) {
+      l.end_update();
+      throw;
+    }
     l.end_update();
     return;
   }

@@ -10,8 +10,38 @@
 #include <string_view>
 
 #include "engine/interp/level.h"
+#include "engine/params/line_form.h"
 
 namespace zrn {
+
+// Length of the variable reference at t[p] (a "%"): 2 or 3, or 0 when it names no variable and
+// the "%" is plain text. Depends on the text alone.
+size_t variable_ref_length(const std::string& t, size_t p);
+
+// The cached form applies while the level's text is the line it was made from.
+inline bool has_form(const Level& lv) {
+  return lv.form != nullptr && lv.text.size() == lv.form->size();
+}
+
+// Appends what a recorded segment's steps stand for (engine/params/line_form.h).
+void replay_steps_slow(Level& lv, const ScanStep* step, uint32_t count, std::string& out);
+inline void replay_segment(Level& lv, const LineForm& form, const ScanSegment& seg,
+                           std::string& out) {
+  // Most parameters and arguments are nothing, or one variable or literal run.
+  if (seg.step_count == 0) return;
+  if (seg.step_count == 1 && out.empty()) {
+    const ScanStep& step = seg.first;
+    if (step.kind == ScanStep::kFrameVar) {
+      out = current_frame().v[step.a];
+      return;
+    }
+    if (step.kind == ScanStep::kLiteral) {
+      out.assign(lv.text.data() + step.a, step.b - step.a);
+      return;
+    }
+  }
+  replay_steps_slow(lv, form.steps() + seg.first_step, seg.step_count, out);
+}
 
 // lv.pos on a "%": appends the variable's value (or the "%" itself when no variable is named)
 // and leaves lv.pos on the reference's last character.

@@ -7,6 +7,7 @@
 
 #include "engine/dialog_services.h"
 #include "engine/functions/args.h"
+#include "engine/params/line_form.h"
 #include "engine/params/scan_into.h"
 #include "support/text_helpers.h"
 
@@ -47,14 +48,12 @@ constexpr std::array<bool, 256> kParamSpecial = [] {
 
 }  // namespace
 
-std::string GETPARAM(Level& lv) {
-  std::string out;
+namespace {
+
+// GETPARAM's walk from `pos`, where a run of plain text starts (after the blank skip, or behind
+// a call).
+void param_tail(Level& lv, size_t pos, std::string& out) {
   const std::string& t = lv.text;
-  // The position lives in a local between the calls that read or move it, so the plain-text
-  // loop stays in registers.
-  size_t pos = lv.pos;
-  if (pos >= t.size()) return out;
-  while (pos + 1 < t.size() && t[pos] == ' ') ++pos;
   size_t run = pos;  // first plain character not yet copied
   bool comma = false;
   while (pos < t.size()) {
@@ -73,6 +72,44 @@ std::string GETPARAM(Level& lv) {
   }
   if (run < t.size()) out.append(t.data() + run, (pos < t.size() ? pos : t.size()) - run);
   lv.pos = comma ? pos + 1 : pos;
+}
+
+// GETPARAM over the line's cached form: the same walk, replayed.
+void param_cached(Level& lv, std::string& out) {
+  const LineForm* form = lv.form;
+  size_t pos = lv.pos;
+  bool head = true;
+  while (true) {
+    const ScanSegment& seg = form->segment(lv.text, ScanMode::kParam, pos, head);
+    const uint32_t end = seg.end_pos, at = seg.call_at;
+    const bool call = seg.ends_in_call;
+    replay_segment(lv, *form, seg, out);
+    if (!call) {
+      lv.pos = end;
+      return;
+    }
+    pos = take_value(lv, at, out);
+    if (lv.form != form) {  // the call edited the line: walk on through the text itself
+      param_tail(lv, pos, out);
+      return;
+    }
+    head = false;
+  }
+}
+
+}  // namespace
+
+std::string GETPARAM(Level& lv) {
+  std::string out;
+  const std::string& t = lv.text;
+  size_t pos = lv.pos;
+  if (pos >= t.size()) return out;
+  if (has_form(lv)) {
+    param_cached(lv, out);
+    return out;
+  }
+  while (pos + 1 < t.size() && t[pos] == ' ') ++pos;
+  param_tail(lv, pos, out);
   return out;
 }
 
@@ -115,40 +152,57 @@ std::string GETPARAMUCDEF(Level& lv, std::string_view def) {
 
 // ---- variables --------------------------------------------------------------------------------
 
+size_t variable_ref_length(const std::string& t, size_t p) {
+  if (p + 1 >= t.size()) return 0;  // a "%" at the end is plain text
+  unsigned char c = static_cast<unsigned char>(t[p + 1]);
+  if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+  if (c == '0' || (c >= '1' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 0x80 && c <= 0xBF))
+    return 2;
+  if (c >= 0xC0 && c <= 0xFE) return p + 2 >= t.size() ? 2 : 3;
+  return 0;
+}
+
+void replay_steps_slow(Level& lv, const ScanStep* step, uint32_t count, std::string& out) {
+  const char* text = lv.text.data();
+  for (const ScanStep* end = step + count; step != end; ++step) {
+    switch (step->kind) {
+      case ScanStep::kLiteral:
+        out.append(text + step->a, step->b - step->a);
+        break;
+      case ScanStep::kFrameVar:
+        out.append(current_frame().v[step->a]);
+        break;
+      case ScanStep::kOtherVar:
+        lv.pos = step->a;
+        expand_var_slow(lv, out);
+        break;
+    }
+  }
+}
+
 namespace {
 
 // The variable the reference at t[p] (a "%") names. ref_len receives the reference's length, 0
 // when it names no variable (the "%" is plain text). A global beyond the declared count is error
 // 5 and reads as empty (nullptr).
 const std::string* variable_at(const std::string& t, size_t p, size_t& ref_len) {
-  ref_len = 0;
-  if (p + 1 >= t.size()) return nullptr;  // a "%" at the end is plain text
+  ref_len = variable_ref_length(t, p);
+  if (ref_len == 0) return nullptr;  // no variable: the "%" stays as plain text
   unsigned char c = static_cast<unsigned char>(t[p + 1]);
   if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
   long global = -1;
   if (c == '0') {
-    ref_len = 2;
     return &SCRIPTFILE;
   } else if (c >= '1' && c <= '9') {
-    ref_len = 2;
     return &current_frame().v[c - '1'];
   } else if (c >= 'A' && c <= 'Z') {
-    ref_len = 2;
     return &current_frame().v[9 + (c - 'A')];
   } else if (c >= 0x80 && c <= 0xBF) {
-    ref_len = 2;
     global = c - 0x80;
-  } else if (c >= 0xC0 && c <= 0xFE) {
-    if (p + 2 >= t.size()) {
-      // A two-byte code cut off by the end of the line names no variable: never read past it.
-      ref_len = 2;
-    } else {
-      ref_len = 3;
-      global = 64L * c + static_cast<unsigned char>(t[p + 2]) - 12352;
-    }
-  } else {
-    return nullptr;  // no variable: the "%" stays as plain text
+  } else if (ref_len == 3) {
+    global = 64L * c + static_cast<unsigned char>(t[p + 2]) - 12352;
   }
+  // A two-byte code cut off by the end of the line names no variable: never read past it.
   if (global >= 0 && global < MAXVARS) return &GLOB_VAR[static_cast<size_t>(global)];
   ERRNO = 5;
   return nullptr;
@@ -168,6 +222,7 @@ void expand_var_slow(Level& lv, std::string& out) {
 }
 
 void EXPANDVAR(Level& lv) {
+  lv.form = nullptr;  // the line is edited: its cached form no longer describes it
   std::string& t = lv.text;
   const size_t p = lv.pos;
   size_t ref_len = 0;

@@ -10,6 +10,7 @@
 #include "engine/run/rt_strings.h"
 #include "engine/run/run_state.h"
 #include "engine/run/script_decode.h"
+#include "support/gui/gui_application.h"
 #include "support/platform_info.h"
 #include "support/programs.h"
 #include "support/text_helpers.h"
@@ -31,12 +32,16 @@ void qt_title(const std::string& title) {
                                                                  static_cast<qsizetype>(title.size())));
 }
 
+// The application object may come long after TITLE: it starts with the title of that moment.
+void qt_setup() { qt_title(TITLE); }
+
 }  // namespace
 
 void RUNSCRIPT(const std::string& command_line, std::string& script_blob,
                const std::vector<std::string>& args) {
   set_message_pump(&qt_pump);
   set_title_hook(&qt_title);
+  set_gui_application_setup(&qt_setup);
   USETAPPLICATIONAPPWINDOW();
   TITLE = kApplicationTitle;
   set_application_title(TITLE);

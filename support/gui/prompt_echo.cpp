@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/gui/gui_application.h"
+
 namespace zrn {
 
 void echo_prompt_line(const std::string& title, const std::string& text) {
@@ -18,6 +20,7 @@ void echo_prompt_line(const std::string& title, const std::string& text) {
 bool no_one_to_answer() {
   const char* v = std::getenv("ZRNRUN_NONINTERACTIVE");
   if (v != nullptr && std::strcmp(v, "1") == 0) return true;
+  ensure_gui_application();
   return qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr;
 }
 

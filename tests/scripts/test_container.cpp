@@ -127,6 +127,22 @@ TEST(Container, HeadlessWithoutDisplay) {
   EXPECT_EQ(run.err, kCorruptLine);
 }
 
+// A script that shows nothing never makes the toolkit's application object: with a display that
+// cannot be reached (the toolkit would abort on connecting), a console script still runs to its
+// end.
+TEST(Container, ConsoleScriptNeedsNoToolkit) {
+  RunOptions o;
+  o.env = {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ":97"}, {"WAYLAND_DISPLAY", ""}};
+  o.timeout = std::chrono::seconds(20);
+  ScriptRun run = run_script(
+      "TITLE Console\nWAIT 0.2\nWRITELINE CONSOLE,hi @SUCC(1)\n", o);
+  ASSERT_TRUE(run.packed) << run.pack_output;
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out.substr(0, 3), "hi ");
+  EXPECT_EQ(run.err, "");
+}
+
 // The bundle layout reads Contents/Resources/script.zrn7; without that file the runtime reads
 // itself, and a folder named "macos" is no bundle.
 TEST(Container, BundleLayout) {

@@ -436,3 +436,67 @@ TEST_F(StringListFile, FolderNameRaisesOpenError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Loading many lines into a sorted list sorts them once and merges them in; the result must be
+// the one adding them one by one gives, for every duplicates rule, with items already present,
+// and with many texts that compare equal (case variants) whose order the binary search decides.
+// Two alphabets: accented letters with blank, digit and "-"; and ASCII with "_", which sorts
+// before letters at a first difference but after them in the folded walk. (Mixed, the two make
+// the comparison intransitive, e_ < ea < éa < e_, and no sort can agree with every insertion.)
+TEST(StringListSorted, BulkLoadEqualsAddingOneByOne) {
+  const std::vector<std::vector<const char*>> alphabets = {
+      {"a", "A", "b", "B", "\xc3\xa9", "\xc3\x89", " ", "1", "-"},
+      {"a", "A", "b", "z", "Z", "_", "~", " ", "1", "-"}};
+  std::mt19937 rng(27);
+  const std::vector<const char*>* units = &alphabets[0];
+  auto random_text = [&] {
+    std::string s;
+    // Up to 11 units: longer than the 8 bytes of a sort key.
+    const int n = std::uniform_int_distribution<int>(0, 1)(rng)
+                      ? std::uniform_int_distribution<int>(0, 3)(rng)
+                      : std::uniform_int_distribution<int>(6, 11)(rng);
+    const int last = static_cast<int>(units->size()) - 1;
+    for (int i = 0; i < n; ++i) s += (*units)[std::uniform_int_distribution<int>(0, last)(rng)];
+    return s;
+  };
+  const TDuplicates rules[] = {TDuplicates::dupAccept, TDuplicates::dupIgnore,
+                               TDuplicates::dupError};
+  for (int set = 0; set < 6; ++set) {
+    units = &alphabets[static_cast<size_t>(set / 3)];
+    const TDuplicates dup = rules[set % 3];
+    for (int round = 0; round < 400; ++round) {
+      std::vector<std::string> present, lines;
+      for (int i = std::uniform_int_distribution<int>(0, 6)(rng); i > 0; --i)
+        present.push_back(random_text());
+      for (int i = std::uniform_int_distribution<int>(0, 40)(rng); i > 0; --i)
+        lines.push_back(random_text());
+      TZRNStringList one, bulk;
+      for (TZRNStringList* l : {&one, &bulk}) {
+        l->set_sorted(true);
+        l->set_duplicates(TDuplicates::dupAccept);
+        for (const std::string& p : present) l->add(p);
+        l->set_duplicates(dup);
+      }
+      bool one_threw = false, bulk_threw = false;
+      one.begin_update();
+      try {
+        for (const std::string& t : lines) one.add(t);
+      } catch (const EStringListError&) {
+        one_threw = true;
+      }
+      one.end_update();
+      try {
+        bulk.add_all(lines);
+      } catch (const EStringListError&) {
+        bulk_threw = true;
+      }
+      ASSERT_EQ(one_threw, bulk_threw) << "round " << round;
+      ASSERT_EQ(items_of(one), items_of(bulk)) << "round " << round << " rule "
+                                               << static_cast<int>(dup);
+    }
+  }
+}
+
+}  // namespace
