@@ -16,7 +16,12 @@ namespace {
 
 class DialogModule : public DialogServices {
  public:
-  void CMDDIALOG(Level& lv) override { dialog_command(lv); }
+  void CMDDIALOG(Level& lv) override {
+    // The toolkit exists from the first DIALOG on; its system messages are hooked then.
+    static const bool hooked = (install_system_messages(), true);
+    (void)hooked;
+    dialog_command(lv);
+  }
   void track_mouse_leave() override { zrn::track_mouse_leave(); }
 };
 
@@ -51,7 +56,6 @@ void install_dialog_module() {
   install_group(dialogs_group());
   set_after_pump_hook(&run_deferred_frees);
   install_window_system();
-  install_system_messages();
 }
 
 }  // namespace zrn

@@ -43,6 +43,7 @@ Qt::CursorShape cursor_shape_of(int32_t cursor) {
 }
 
 void set_screen_cursor(int32_t cursor) {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;  // no toolkit yet
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
   if (cursor != 0) QGuiApplication::setOverrideCursor(QCursor(cursor_shape_of(cursor)));
 }
