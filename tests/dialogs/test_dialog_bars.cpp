@@ -19,10 +19,14 @@
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 #include "tests/common/ui_app.h"
+#include "tests/dialogs/shown_dialog.h"
 #include "tests/engine/engine_test_util.h"
 
 namespace zrn {
 namespace {
+
+// Input goes to dialog 0 once it is on screen.
+void later(int ms, std::function<void(TZRNDialog&)> act) { test::later(ms, std::move(act), true); }
 
 std::string block(std::initializer_list<std::string> items) {
   std::string b;
@@ -320,12 +324,6 @@ TEST_F(DialogBars, SetAndClear) {
 // ---- real clicks on a shown dialog -----------------------------------------------------------
 
 void pump() { QCoreApplication::processEvents(); }
-
-void later(int ms, std::function<void(TZRNDialog&)> act) {
-  QTimer::singleShot(ms, [act] {
-    if (TZRNDialog* d = dialog_at(0)) act(*d);
-  });
-}
 
 // The middle of a tab of the strip, in its window's coordinates.
 QPoint tab_point(TMacTab* t, int index) {

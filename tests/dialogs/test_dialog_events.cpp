@@ -18,18 +18,15 @@
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 #include "tests/common/ui_app.h"
+#include "tests/dialogs/shown_dialog.h"
 #include "tests/engine/engine_test_util.h"
 
 namespace zrn {
 namespace {
 
-void pump() { QCoreApplication::processEvents(); }
+using test::later;
 
-void later(int ms, std::function<void(TZRNDialog&)> act) {
-  QTimer::singleShot(ms, [act] {
-    if (TZRNDialog* d = current_dialog()) act(*d);
-  });
-}
+void pump() { QCoreApplication::processEvents(); }
 
 QWindow* window_of(TZRNDialog& d) { return d.widget()->windowHandle(); }
 

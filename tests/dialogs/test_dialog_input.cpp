@@ -12,10 +12,14 @@
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 #include "tests/common/ui_app.h"
+#include "tests/dialogs/shown_dialog.h"
 #include "tests/engine/engine_test_util.h"
 
 namespace zrn {
 namespace {
+
+// Input goes to dialog 0 once it is on screen.
+void later(int ms, std::function<void(TZRNDialog&)> act) { test::later(ms, std::move(act), true); }
 
 void pump() { QCoreApplication::processEvents(); }
 
@@ -27,12 +31,6 @@ QWindow* window_of(TControl* c, QPoint& at) {
 }
 
 // After `ms`, once the script is waiting, runs `act` on the first dialog.
-void later(int ms, std::function<void(TZRNDialog&)> act) {
-  QTimer::singleShot(ms, [act] {
-    if (TZRNDialog* d = dialog_at(0)) act(*d);
-  });
-}
-
 class DialogInput : public testing::Test {
  protected:
   void SetUp() override {

@@ -20,18 +20,16 @@
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 #include "tests/common/ui_app.h"
+#include "tests/dialogs/shown_dialog.h"
 #include "tests/engine/engine_test_util.h"
 
 namespace zrn {
 namespace {
 
-void pump() { QCoreApplication::processEvents(); }
+// Input goes to dialog 0 once it is on screen.
+void later(int ms, std::function<void(TZRNDialog&)> act) { test::later(ms, std::move(act), true); }
 
-void later(int ms, std::function<void(TZRNDialog&)> act) {
-  QTimer::singleShot(ms, [act] {
-    if (TZRNDialog* d = dialog_at(0)) act(*d);
-  });
-}
+void pump() { QCoreApplication::processEvents(); }
 
 // Focuses the element and clicks a key into the dialog's window.
 void key_into(TZRNDialog& d, const char* name, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
