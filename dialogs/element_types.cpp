@@ -5,6 +5,8 @@
 
 #include "dialogs/button_setup.h"
 #include "dialogs/edit_setup.h"
+#include "dialogs/group_setup.h"
+#include "dialogs/radio_setup.h"
 
 namespace zrn {
 
@@ -20,6 +22,9 @@ constexpr int kTypeStarts[] = {1,  6,   12,  15,  18,  26,  31,  35,  42,  48,  
 const ElementType kTypes[] = {
     {6, "BUTTON", 64, 24, true, create_button, setup_button},
     {12, "EDIT", 180, 0, true, create_edit, setup_edit},
+    {31, "GROUP", 180, 40, true, create_group, setup_group},
+    {66, "RADIO", 80, 0, true, create_radio, setup_radio},
+    {163, "LINE", 180, 40, true, create_line, setup_line},
 };
 
 }  // namespace
