@@ -20,12 +20,20 @@
 #include "controls/list_drawer.h"
 #include "platform/ui/appearance.h"
 #include "platform/ui/form.h"
+#include "platform/ui/widget_registry.h"
 
 namespace zrn {
 namespace {
 
-// The view or a widget below it of class T, at most `depth` levels down; windows of their own
-// (a combo box's pop-up list) are not looked into.
+// The widget of another element placed inside this one (a frame's children).
+bool is_other_element(const QWidget* w) {
+  const TControl* c = control_of_widget(w);
+  return c && c->widget() == w;
+}
+
+// The view or a widget below it of class T, at most `depth` levels down. Windows of their own (a
+// combo box's pop-up list) and the elements inside a frame are not looked into: a frame's colour
+// is never a list's inside it.
 template <typename T>
 T* FINDSUBVIEWOFCLASS(QWidget* view, int depth) {
   if (!view) return nullptr;
@@ -33,7 +41,7 @@ T* FINDSUBVIEWOFCLASS(QWidget* view, int depth) {
   if (depth <= 0) return nullptr;
   for (QObject* child : view->children()) {
     auto* w = qobject_cast<QWidget*>(child);
-    if (!w || w->isWindow()) continue;
+    if (!w || w->isWindow() || is_other_element(w)) continue;
     if (T* hit = FINDSUBVIEWOFCLASS<T>(w, depth - 1)) return hit;
   }
   return nullptr;
@@ -95,9 +103,12 @@ void RECOLORNATIVEVIEW(TControl& control) {
   if (!view) return;
   const bool bg = ISEXPLICITCOLOR(control.Color());
   const bool fg = ISEXPLICITCOLOR(control.Font().Color);
+  QAbstractScrollArea* scroll = is_native_control(view) ? nullptr : FINDSUBVIEWOFCLASS<QAbstractScrollArea>(view, 3);
+  // Nothing of its own and nothing set on it: it already shows what its window shows.
+  if (!bg && !fg && !view->testAttribute(Qt::WA_SetPalette) && !(scroll && scroll->testAttribute(Qt::WA_SetPalette)))
+    return;
   const QColor back = TOMACCOLOR(control.Color()), text = TOMACCOLOR(control.Font().Color);
   QPalette p = appearance_of(control);
-  QAbstractScrollArea* scroll = is_native_control(view) ? nullptr : FINDSUBVIEWOFCLASS<QAbstractScrollArea>(view, 3);
   if (!scroll) {
     // A combo box keeps the appearance's text colour whatever its element's font colour.
     if (qobject_cast<QLineEdit*>(view) || qobject_cast<QAbstractSpinBox*>(view)) {
@@ -115,7 +126,7 @@ void RECOLORNATIVEVIEW(TControl& control) {
   if (fg) set_text(inner, {QPalette::Text}, text);
   if (scroll != view) view->setPalette(p);
   scroll->setPalette(inner);
-  if (auto* list = qobject_cast<QListView*>(view); list && bg) list->setSpacing(0);
+  if (auto* list = qobject_cast<QListView*>(view); list && bg && list->spacing() != 0) list->setSpacing(0);
 }
 
 void STYLECHILDREN(TWinControl& parent) {

@@ -14,6 +14,7 @@
 
 #include "controls/appearance.h"
 #include "controls/colour_helpers.h"
+#include "controls/group_frame.h"
 #include "controls/list_drawer.h"
 #include "controls/radio_group.h"
 #include "platform/ui/appearance.h"
@@ -121,9 +122,16 @@ TEST_F(Appearance, FrameChildrenInheritItsAppearance) {
   radio->SetBounds(10, 10, 120, 80);
   radio->SETITEMS({"a", "b"});
   radio->SetColor(0x303030);
+  // A list inside a coloured frame shows the frame's appearance, never the frame's colour.
+  auto* frame = new TZRNGroup(form.get());
+  frame->SetParent(form.get());
+  frame->SetBounds(150, 10, 150, 150);
+  frame->SetColor(rgb_colour(255, 0, 0));
+  Hosted* list = host<QListWidget>(frame);
   MACSTYLEDIALOG(*form);
   EXPECT_EQ(role(radio->Button(0), QPalette::WindowText), clWhite);
   EXPECT_EQ(role(form.get(), QPalette::Window), kLightWindow);
+  EXPECT_EQ(role(list, QPalette::Base), rgb_of(fixed_palette(true).color(QPalette::Base)));
 }
 
 // List boxes with colours of their own are drawn by TMacDrawer: rows on the list's background
