@@ -7,8 +7,8 @@
 namespace zrn {
 namespace {
 
-// Colours that leave the choice to the surface behind.
-bool inherits_surface(TColor c) { return c == clDefault || c == clBtnFace || c == clForm || c == clNone; }
+// Colours that leave the choice to the surface behind (-1, no colour at all, among them).
+bool inherits_surface(TColor c) { return is_automatic_colour(c) || c == clBtnFace || c == clForm; }
 
 int mix_channel(int a, int b, int percent) {
   // 64 bits: the percentage is any integer a caller passes; a channel is clamped so that an

@@ -34,6 +34,12 @@ void TZRNRadioGroup::SETITEMS(const std::vector<std::string>& items) {
   items_changed();
 }
 
+int32_t TZRNRadioGroup::IndexOfItem(const std::string& text) const {
+  for (size_t i = 0; i < m_items.size(); ++i)
+    if (same_text_ignoring_case(m_items[i], text)) return static_cast<int32_t>(i);
+  return -1;
+}
+
 void TZRNRadioGroup::items_changed() {
   const int32_t count = static_cast<int32_t>(m_items.size());
   if (m_item_index >= count) m_item_index = count - 1;

@@ -24,6 +24,8 @@ class TZRNRadioGroup : public TZRNCustomGroup {
 
   const std::vector<std::string>& Items() const { return m_items; }
   void SETITEMS(const std::vector<std::string>& items);
+  // The first item equal to the text, letter case ignored; -1 when none is.
+  int32_t IndexOfItem(const std::string& text) const;
   // -1: no button checked.
   int32_t ItemIndex() const { return m_item_index; }
   void SETITEMINDEX(int32_t value);

@@ -9,7 +9,7 @@
 #include <QTextEdit>
 
 #include "controls/appearance.h"
-#include "controls/dark_mode_colours.h"
+#include "controls/progress_bar.h"
 #include "platform/ui/control.h"
 
 namespace zrn {
@@ -36,11 +36,23 @@ bool swap_colour(TControl& c, bool dark, TColor light_colour) {
   return false;
 }
 
+// A progress bar's bar takes the dark field colour and the selection a fixed blue; both go back
+// to the system colours. The bar has no window of its own to rebuild.
+void adjust_progress(TZRNProgress& p, bool dark) {
+  if (dark && (p.BarColor() == clDefault || p.BarColor() == clBtnFace)) {
+    p.SETBARCOLOR(kDarkFieldColour);
+    p.SETSELECTIONCOLOR(kDarkSelectionColour);
+  } else if (!dark && p.BarColor() == kDarkFieldColour) {
+    p.SETBARCOLOR(clBtnFace);
+    p.SETSELECTIONCOLOR(clHighlight);
+  }
+}
+
 }  // namespace
 
 void adjust_for_dark_mode(TControl& control, bool dark) {
-  if (auto* own = dynamic_cast<TDarkModeColours*>(&control)) {
-    own->dark_mode_changed(dark);
+  if (auto* progress = dynamic_cast<TZRNProgress*>(&control)) {
+    adjust_progress(*progress, dark);
     return;
   }
   QWidget* w = control.widget();

@@ -71,14 +71,16 @@ void show_dialog(TZRNDialog* d) {
   CLEAREVENTS();
   d->modal = false;
   QPointer<QWidget> alive(d->widget());
+  // After each pump the dialog must still exist and be listed; otherwise SHOW ends quietly.
+  auto gone = [&] { return !alive || d->index() < 0; };
   d->Show();  // FormShow runs here and may restore a saved position
-  if (!alive) return;
+  if (gone()) return;
   // The window manager may still move or resize the window: settle on what FormShow left.
   const int32_t height = d->ClientHeight(), top = d->Top(), left = d->Left();
   d->SETTLECLIENTSIZE(0, height);
-  if (!alive) return;
+  if (gone()) return;
   if (d->Position == TPosition::poDesigned) d->SETTLEPOS(top, left);
-  if (!alive) return;
+  if (gone()) return;
   focus_first_element(d);
 }
 

@@ -1,6 +1,7 @@
 // The dialog's event handlers: each user action the script may react to becomes an upper-cased
 // event with the dialog's number; most drop a name equal to the newest queued event.
 #include "controls/script_text_mark.h"
+#include "controls/tab_strip.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 #include "engine/lists/string_lists.h"
@@ -32,7 +33,10 @@ void TZRNDialog::ControlClickEvent(TComponent* sender) {
   const bool self = sender == this;
   CLICKNAME = self ? std::string() : name_of(sender);
   MOUSEBUTTON.clear();
-  SETEVENT(self ? std::string("CLICK") : name_of(sender) + "CLICK", true);
+  // A tab strip's clicks are named after the chosen tab, not after the element.
+  const auto* tab = design_mode ? nullptr : dynamic_cast<const TZRNTab*>(sender);
+  const std::string source = self ? std::string() : tab ? tab->selected_caption() : name_of(sender);
+  SETEVENT(source + "CLICK", true);
 }
 
 void TZRNDialog::MouseClickEvent(TComponent* sender, TMouseButton button, int x, int y) {

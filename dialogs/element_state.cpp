@@ -139,11 +139,14 @@ template <typename Reached, typename Apply>
 void settle(TZRNDialog* d, Reached reached, Apply apply) {
   QPointer<QWidget> alive(d->widget());
   if (!alive || !alive->isVisible() || d->WindowState() != TWindowState::wsNormal) return;
+  // A window system may apply a size or position late, so the first checks are not trusted; a
+  // platform without one (offscreen) has applied it before the first check.
+  const int first_trusted_check = windows_can_be_raised() ? 4 : 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
     for (int i = 0; i < 20; ++i) {
       process_messages();
-      if (!alive) return;
-      if (i >= 4 && reached()) return;
+      if (!alive || d->index() < 0) return;  // closed, or torn down, while settling
+      if (i >= first_trusted_check && reached()) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (reached()) return;

@@ -6,7 +6,10 @@
 #include "dialogs/button_setup.h"
 #include "dialogs/edit_setup.h"
 #include "dialogs/group_setup.h"
+#include "dialogs/progress_setup.h"
 #include "dialogs/radio_setup.h"
+#include "dialogs/status_setup.h"
+#include "dialogs/tab_setup.h"
 
 namespace zrn {
 
@@ -23,6 +26,9 @@ const ElementType kTypes[] = {
     {6, "BUTTON", 64, 24, true, create_button, setup_button},
     {12, "EDIT", 180, 0, true, create_edit, setup_edit},
     {31, "GROUP", 180, 40, true, create_group, setup_group},
+    {35, "PROGRESS", 150, 24, true, create_progress, setup_progress},
+    {42, "STATUS", 0, 0, false, create_status, setup_status},
+    {54, "TAB", 220, 140, true, create_tab, setup_tab},
     {66, "RADIO", 80, 0, true, create_radio, setup_radio},
     {163, "LINE", 180, 40, true, create_line, setup_line},
 };

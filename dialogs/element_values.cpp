@@ -2,7 +2,12 @@
 // class; the first row whose class matches decides.
 #include "controls/edit.h"
 #include "controls/flat_button.h"
+#include "controls/progress_bar.h"
 #include "controls/radio_group.h"
+#include "controls/status_bar.h"
+#include "controls/tab_strip.h"
+#include "dialogs/bar_values.h"
+#include "dialogs/radio_values.h"
 #include "dialogs/ext_element.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
@@ -51,24 +56,13 @@ void clear_ext(TZRNDialog&, TControl* c, bool) {
     throw EExternalException();
 }
 
-// RADIO: the selected button's text; a text that is no button's selects none.
-std::string radio_text(TControl* c) {
-  auto* r = static_cast<TZRNRadio*>(c);
-  return r->ItemIndex() >= 0 ? r->Items()[static_cast<size_t>(r->ItemIndex())] : std::string();
-}
-void set_radio(TZRNDialog&, TControl* c, const std::string& v) {
-  auto* r = static_cast<TZRNRadio*>(c);
-  int32_t index = -1;
-  for (size_t i = 0; i < r->Items().size() && index < 0; ++i)
-    if (same_text_ignoring_case(r->Items()[i], v)) index = static_cast<int32_t>(i);
-  r->SETITEMINDEX(index);
-}
-void clear_radio(TZRNDialog&, TControl* c, bool) { static_cast<TZRNRadio*>(c)->SETITEMINDEX(-1); }
-
 const ValueRow kRows[] = {
     {is<TZRNExtElement>, ext_text, set_ext, clear_ext},
     {is<TZRNEdit>, edit_text, set_edit, clear_edit},
     {is<TZRNFlatBtn>, caption_of, set_caption, nullptr},
+    {is<TZRNStatus>, nullptr, set_status, clear_status},
+    {is<TZRNProgress>, nullptr, set_progress, clear_progress},
+    {is<TZRNTab>, nullptr, set_tab, nullptr},
     {is<TZRNRadio>, radio_text, set_radio, clear_radio},
     {is<TZRNGroup>, nullptr, set_caption, nullptr},
 };

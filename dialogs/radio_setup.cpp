@@ -14,13 +14,6 @@ namespace {
 // The automatic height: a caption row and one row per item.
 constexpr int32_t kRowHeight = 18;
 
-int32_t index_of(const TZRNRadio& r, const std::string& text) {
-  const std::vector<std::string>& items = r.Items();
-  for (size_t i = 0; i < items.size(); ++i)
-    if (same_text_ignoring_case(items[i], text)) return static_cast<int32_t>(i);
-  return -1;
-}
-
 }  // namespace
 
 TControl* create_radio(TZRNDialog& dialog) { return new TZRNRadio(&dialog); }
@@ -31,7 +24,7 @@ void setup_radio(TZRNDialog& d, TControl& element, ElementArgs& args) {
   r.SETITEMS(split_bar_list(args.next_item()));
   if (r.Height() == 0) r.SetHeight(kRowHeight + kRowHeight * static_cast<int32_t>(r.Items().size()));
   const std::string selection = args.next_item();
-  r.SETITEMINDEX(index_of(r, selection));
+  r.SETITEMINDEX(r.IndexOfItem(selection));
   hint_step(d, r, args);
   while (!args.used_up()) {
     const std::string opt = args.next_item();
@@ -53,7 +46,7 @@ void setup_radio(TZRNDialog& d, TControl& element, ElementArgs& args) {
       r.SaveKey = key.empty() ? r.Name() : key;
       const std::string saved = settings_read("", r.SaveKey, selection);
       // A saved value that is no longer among the items leaves the selection as it is.
-      if (const int32_t i = index_of(r, saved); !saved.empty() && i >= 0) r.SETITEMINDEX(i);
+      if (const int32_t i = r.IndexOfItem(saved); !saved.empty() && i >= 0) r.SETITEMINDEX(i);
     } else {
       ERRNO = 16;
     }

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -101,11 +102,17 @@ class ControlAdapter : public OwnControl {
   uint64_t m_handle;
 };
 
-// One adapter per handle, kept while the handle's widget lives.
+// One adapter per handle, kept while the handle's widget lives. Adapters of handles that died are
+// dropped once the map has doubled since the last sweep: a sweep on every call made one lookup
+// across a dialog's elements quadratic in their number.
 OwnControl* adapter_for(TControl* c) {
   static auto* adapters = new std::map<uint64_t, std::unique_ptr<ControlAdapter>>();
-  for (auto it = adapters->begin(); it != adapters->end();)
-    it = control_of_handle(it->first) ? std::next(it) : adapters->erase(it);
+  static size_t sweep_at = 64;
+  if (adapters->size() >= sweep_at) {
+    for (auto it = adapters->begin(); it != adapters->end();)
+      it = control_of_handle(it->first) ? std::next(it) : adapters->erase(it);
+    sweep_at = std::max<size_t>(64, 2 * adapters->size());
+  }
   const uint64_t h = c->Handle();
   auto& slot = (*adapters)[h];
   if (!slot) slot = std::make_unique<ControlAdapter>(h);

@@ -202,13 +202,19 @@ void TZRNDialog::INITDLG(const std::string& title, int32_t top, int32_t left, in
 }
 
 void TZRNDialog::FormShow() {
-  // Children are stacked in their order, last created on top.
-  for (TControl* c : std::vector<TControl*>(children())) c->BringToFront();
+  // Children are stacked in their order, last created on top; controls without a window stay
+  // below every windowed sibling, as they are painted on their parent.
+  auto restack = [](const std::vector<TControl*>& kids) {
+    for (TControl* c : kids)
+      if (!c->is_windowed()) c->BringToFront();
+    for (TControl* c : kids)
+      if (c->is_windowed()) c->BringToFront();
+  };
+  restack(children());
   MACSTYLEDIALOG(*this);
   for (int i = 0; i < ComponentCount(); ++i) {
     auto* w = dynamic_cast<TWinControl*>(Component(i));
-    if (w && w->Parent())
-      for (TControl* c : std::vector<TControl*>(w->children())) c->BringToFront();
+    if (w && w->Parent()) restack(w->children());
   }
   if (!saved_position_key.empty() && Position == TPosition::poDesigned) {
     const bool sizeable = BorderStyle() == TBorderStyle::bsSizeable || BorderStyle() == TBorderStyle::bsSizeToolWin;

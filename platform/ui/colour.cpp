@@ -43,12 +43,15 @@ constexpr std::array<TColor, 32> kSystemColours = {
 
 }  // namespace
 
+bool is_undefined_colour(TColor colour) {
+  if ((colour & kSystemColourBit) == 0) return false;
+  return (static_cast<uint32_t>(colour) & ~static_cast<uint32_t>(kSystemColourBit)) >= kSystemColours.size();
+}
+
 TColor ColorToRGB(TColor colour) {
   if (colour == clDefault || colour == clNone) return kSystemColours[0x05];
-  if ((colour & kSystemColourBit) != 0) {
-    const uint32_t index = static_cast<uint32_t>(colour) & 0xFFu;
-    return index < kSystemColours.size() ? kSystemColours[index] : 0;
-  }
+  if (is_undefined_colour(colour)) return kSystemColours[0x08];
+  if ((colour & kSystemColourBit) != 0) return kSystemColours[static_cast<uint32_t>(colour) & 0xFFu];
   return colour & 0x00FFFFFF;
 }
 

@@ -29,10 +29,14 @@ constexpr TColor clInfoText = kSystemColourBit | 0x17;
 constexpr TColor clInfoBk = kSystemColourBit | 0x18;
 constexpr TColor clForm = kSystemColourBit | 0x1F;
 
+// -1 (no colour: what a named style holds for a colour it does not give) and system colours
+// outside the table.
+bool is_undefined_colour(TColor colour);
 // RGB of a colour: system colours from the fixed light table, clDefault and clNone as the
-// window colour (callers that treat them as "automatic" test for them first).
+// window colour; -1 and unknown system colours as the window text colour, so a text drawn in
+// one shows in the automatic text colour (callers that treat them as "automatic" test first).
 TColor ColorToRGB(TColor colour);
-inline bool is_automatic_colour(TColor c) { return c == clDefault || c == clNone; }
+inline bool is_automatic_colour(TColor c) { return c == clDefault || c == clNone || is_undefined_colour(c); }
 inline int red_of(TColor c) { return c & 0xFF; }
 inline int green_of(TColor c) { return (c >> 8) & 0xFF; }
 inline int blue_of(TColor c) { return (c >> 16) & 0xFF; }

@@ -45,6 +45,23 @@ TMouseButton button_of(Qt::MouseButton b) {
   }
 }
 
+// A control without a window goes above the windowless siblings before it and below every
+// windowed one (children() lists siblings from the bottom up).
+void stack_below_windowed(QWidget* w) {
+  const QWidget* parent = w->parentWidget();
+  if (!parent) return;
+  for (QObject* o : parent->children()) {
+    auto* sibling = qobject_cast<QWidget*>(o);
+    if (!sibling || sibling == w) continue;
+    const TControl* c = control_of_widget(sibling);
+    if (c && c->widget() == sibling && c->is_windowed()) {
+      w->stackUnder(sibling);
+      return;
+    }
+  }
+  w->raise();
+}
+
 }  // namespace
 
 TShiftState shift_state_of(Qt::KeyboardModifiers m, Qt::MouseButtons buttons) {
@@ -97,8 +114,8 @@ TControl::~TControl() {
     if (auto* cw = dynamic_cast<ControlWidget*>(w)) cw->detach();
     for (QObject* f : w->children())
       if (auto* filter = dynamic_cast<ControlEventFilter*>(f)) filter->detach();
-    w->hide();
-    w->setParent(nullptr);
+    // Deleted in place: taking it out of its parent first would walk the window's whole focus
+    // chain for every control, making a dialog's teardown quadratic in its element count.
     delete w;
   }
 }
@@ -144,7 +161,7 @@ void TControl::SetParent(TWinControl* parent) {
     apply_geometry();
     // A widget without a parent would become a window of its own: it stays hidden.
     w->setVisible(m_visible && parent != nullptr);
-    if (!is_windowed() && parent) w->lower();
+    if (!is_windowed() && parent) stack_below_windowed(w);
   }
 }
 

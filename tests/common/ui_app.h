@@ -24,4 +24,6 @@ inline TColor pixel_of(const QImage& image, int x, int y) {
   return rgb_colour(c.red(), c.green(), c.blue());
 }
 
+inline TColor grey(int v) { return rgb_colour(v, v, v); }
+
 }  // namespace zrn::test

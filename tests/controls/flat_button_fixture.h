@@ -89,6 +89,4 @@ class FlatButtonFixture : public ::testing::Test {
   std::vector<std::shared_ptr<int>> m_counters;
 };
 
-inline TColor grey(int v) { return rgb_colour(v, v, v); }
-
 }  // namespace zrn::test

@@ -55,6 +55,31 @@ TEST(ColourHelpers, LumTable) {
   EXPECT_TRUE(is_dark_surface(rgb_colour(109, 109, 109)));
 }
 
+// -1 (a named style's "no colour") and system colours outside the table resolve to the window
+// text colour and count as automatic, so no class draws them as an accidental colour.
+TEST(ColourHelpers, UndefinedColours) {
+  const struct {
+    const char* label;
+    TColor colour;
+    TColor rgb;
+    bool automatic;
+  } rows[] = {
+      {"undefined.minus_one", -1, 0x000000, true},
+      {"undefined.index_past_table", static_cast<TColor>(0x80000020), 0x000000, true},
+      {"undefined.high_index_bits", static_cast<TColor>(0x80000105), 0x000000, true},
+      {"defined.last_system_colour", clForm, 0xECECEC, false},
+      {"defined.window", clWindow, 0xFFFFFF, false},
+      {"defined.default", clDefault, 0xFFFFFF, true},
+      {"defined.none", clNone, 0xFFFFFF, true},
+      {"defined.rgb", 0x123456, 0x123456, false},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(ColorToRGB(r.colour), r.rgb) << r.label;
+    EXPECT_EQ(is_automatic_colour(r.colour), r.automatic) << r.label;
+  }
+  EXPECT_EQ(ZRNMIX(-1, clWhite, 50), 0x7F7F7F) << "undefined.mixes_as_text_colour";
+}
+
 // The first explicit colour from the parent up wins; default, button face, form and none let the
 // walk go on; the form ends it; nothing found means the form colour.
 TEST(ColourHelpers, ParentRgbWalk) {
@@ -83,6 +108,8 @@ TEST(ColourHelpers, ParentRgbWalk) {
   form.SetColor(clForm);
   panel->SetColor(clNone);
   EXPECT_EQ(ZRNPARENTRGB(leaf), 0xECECEC) << "walk.none_passes";
+  panel->SetColor(-1);
+  EXPECT_EQ(ZRNPARENTRGB(leaf), 0xECECEC) << "walk.minus_one_passes";
 
   TCustomControl orphan(nullptr);
   EXPECT_EQ(ZRNPARENTRGB(&orphan), 0xECECEC) << "walk.no_parent";

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "controls/edit.h"
+#include "controls/progress_bar.h"
 #include "dialogs/dialog_list.h"
 #include "dialogs/dialog_module.h"
 #include "dialogs/zrn_dialog.h"
@@ -76,8 +77,8 @@ TEST_F(DialogAppearance, ElementAddedToShownDialog) {
 }
 
 // DIALOG SET,,DARK and LIGHT: automatic field colours become the dark field colour and back,
-// combo boxes going back to the window colour; chosen colours stay; the dialog's own colours are
-// saved and restored.
+// combo boxes going back to the window colour, progress bars to the system colours; chosen
+// colours stay; the dialog's own colours are saved and restored.
 TEST_F(DialogAppearance, DarkModeSwitchWalksEveryElement) {
   TZRNDialog d(nullptr, nullptr);
   d.INITDLG("Walk", -1, 0, 300, 200, "");
@@ -94,7 +95,16 @@ TEST_F(DialogAppearance, DarkModeSwitchWalksEveryElement) {
   auto* red = new TZRNEdit(&d);
   red->SetParent(&d);
   red->SetColor(0x0000FF);
+  auto* bar = new TZRNProgress(&d);
+  bar->SetParent(&d);
+  auto* green_bar = new TZRNProgress(&d);
+  green_bar->SetParent(&d);
+  green_bar->SETBARCOLOR(0x00FF00);
   d.SETDARKMODE(true);
+  EXPECT_EQ(bar->BarColor(), 0x2B2B2B);
+  EXPECT_EQ(bar->SelectionColor(), 0xD77800);
+  EXPECT_EQ(green_bar->BarColor(), 0x00FF00);
+  EXPECT_EQ(green_bar->SelectionColor(), clDefault);
   EXPECT_EQ(d.Color(), 0x202020);
   EXPECT_EQ(d.Font().Color, 0xFFFFFF);
   EXPECT_EQ(combo->Color(), 0x2B2B2B);
@@ -110,6 +120,8 @@ TEST_F(DialogAppearance, DarkModeSwitchWalksEveryElement) {
   EXPECT_EQ(list->Color(), clDefault);
   EXPECT_EQ(edit->Color(), clDefault);
   EXPECT_EQ(red->Color(), 0x0000FF);
+  EXPECT_EQ(bar->BarColor(), clBtnFace);
+  EXPECT_EQ(bar->SelectionColor(), clHighlight);
   EXPECT_FALSE(d.dark_face);
   // A colour of its own is kept, and the dark-face flag says so.
   d.SetColor(0x00FF00);
