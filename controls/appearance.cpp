@@ -80,9 +80,10 @@ bool draws_items_itself(const QListView& list) {
 }  // namespace
 
 bool ISEXPLICITCOLOR(TColor c) {
+  if (is_undefined_colour(c)) return false;
   switch (c) {
     case clNone: case clDefault: case clWindow: case clWindowText: case clCaptionText:
-    case clBtnFace: case clBtnText: case clForm: case -1:
+    case clBtnFace: case clBtnText: case clForm:
       return false;
     default:
       return true;

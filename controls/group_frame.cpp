@@ -14,8 +14,9 @@ constexpr int kCornerDiameter = 12;
 constexpr int kGapLeft = 8;
 constexpr int kCaptionLeft = 12;
 
-// Font colours that leave the caption colour to the frame (-1: a style without a text colour).
-bool is_automatic_text(TColor c) { return c == clDefault || c == clWindowText || c == clBtnText || c == -1 || c == clNone; }
+// Font colours that leave the caption colour to the frame (-1 among them: a style without a text
+// colour).
+bool is_automatic_text(TColor c) { return is_automatic_colour(c) || c == clWindowText || c == clBtnText; }
 
 }  // namespace
 
@@ -29,7 +30,7 @@ TZRNLine::TZRNLine(TComponent* owner) : TZRNCustomGroup(owner) {
 
 TColor TZRNCustomGroup::fill_colour() const {
   const TColor c = Color();
-  return c == clBtnFace || c == clDefault || c == clNone ? ZRNPARENTRGB(this) : ColorToRGB(c);
+  return c == clBtnFace || is_automatic_colour(c) ? ZRNPARENTRGB(this) : ColorToRGB(c);
 }
 
 void TZRNCustomGroup::Paint(TCanvas& canvas) {

@@ -97,6 +97,14 @@ TEST_F(GroupFrames, NoCaptionExplicitColours) {
   EXPECT_EQ(pixel_of(img, 0, 30), ZRNMIX(rgb_colour(0, 0, 128), clWhite, 24));
   const int tw = QFontMetrics(f.to_qfont()).horizontalAdvance(QStringLiteral("Own"));
   EXPECT_LT(closest(img, rgb_colour(255, 0, 0), 12, 12 + tw, QFontMetrics(f.to_qfont()).height()), 60);
+  // -1, a style's missing text colour, is an automatic one: mixed like the default.
+  auto* undefined = add<TZRNGroup>(170, 60, 120, 50, "None");
+  f.Color = -1;
+  undefined->SetFont(f);
+  const QImage u = image(undefined);
+  const int uw = QFontMetrics(f.to_qfont()).horizontalAdvance(QStringLiteral("None"));
+  EXPECT_LT(closest(u, grey(46), 12, 12 + uw, QFontMetrics(f.to_qfont()).height()), 30);
+  EXPECT_GT(closest(u, clBlack, 12, 12 + uw, QFontMetrics(f.to_qfont()).height()), 60);
 }
 
 // A line of height 2 is a grey line over a white one; taller, the etched frame shows shadow
