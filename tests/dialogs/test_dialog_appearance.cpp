@@ -25,6 +25,16 @@ using test::pixel_of;
 TColor rgb_of(const QColor& c) { return rgb_colour(c.red(), c.green(), c.blue()); }
 TColor role(const TControl* c, QPalette::ColorRole r) { return rgb_of(c->widget()->palette().color(QPalette::Active, r)); }
 
+// DIALOG ADD's argument block: each item followed by a NUL.
+std::string block(std::initializer_list<const char*> items) {
+  std::string b;
+  for (const char* i : items) {
+    b += i;
+    b += '\0';
+  }
+  return b;
+}
+
 class Hosted : public TWinControl {
  public:
   Hosted(TComponent* owner, QWidget* w) : TWinControl(owner) { adopt_widget(w); }
@@ -128,6 +138,32 @@ TEST_F(DialogAppearance, DarkModeSwitchWalksEveryElement) {
   d.SETDARKMODE(true);
   EXPECT_EQ(d.Color(), 0x00FF00);
   EXPECT_FALSE(d.dark_face);
+}
+
+// A named style as a frame's one style item: the dialog's font with the style's flags, the
+// background when given and the text colour always (here none: -1); an unknown word is 16.
+TEST_F(DialogAppearance, NamedStyleOnFrames) {
+  TZRNDialog d(nullptr, nullptr);
+  d.INITDLG("Styles", -1, 0, 300, 200, "");
+  TStyle bold;
+  bold.name = "Bold";
+  bold.background = 0x00FFFF;
+  bold.bold = true;
+  d.styles.push_back(bold);
+  ERRNO = 0;
+  d.CREATECONTROL(block({"GROUP", "G1", "10", "10", "100", "40", "Cap", "", "bold"}));
+  d.CREATECONTROL(block({"RADIO", "R1", "60", "10", "100", "", "Pick", "a|b", "", "", "Bold"}));
+  EXPECT_EQ(ERRNO, 0);
+  for (const char* name : {"G1", "R1"}) {
+    TControl* c = d.element(name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_EQ(c->Color(), 0x00FFFF) << name;
+    EXPECT_EQ(c->Font().Color, -1) << name;
+    EXPECT_TRUE(c->Font().Style & fsBold) << name;
+  }
+  d.CREATECONTROL(block({"LINE", "L1", "120", "10", "100", "2", "Nosuch"}));
+  EXPECT_EQ(ERRNO, 16);
+  EXPECT_NE(d.element("L1"), nullptr);
 }
 
 // The window shows the strip above its client area and every visible element's rectangle; a
