@@ -14,7 +14,6 @@
 
 namespace zrn {
 
-enum class TAlignment : uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
 
 class TMacStatusPanels;
 

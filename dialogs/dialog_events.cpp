@@ -4,6 +4,7 @@
 #include "controls/tab_strip.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
+#include "engine/lists/list_element.h"
 #include "engine/lists/string_lists.h"
 
 namespace zrn {
@@ -28,6 +29,11 @@ void TZRNDialog::ButtonClickEvent(TComponent* sender) {
 }
 
 void TZRNDialog::ControlClickEvent(TComponent* sender) {
+  // Selection changes the script makes itself through the list layer raise no click.
+  if (MACPROGSEL >= 1) {
+    const auto* list = dynamic_cast<const ListElement*>(sender);
+    if (list && (list->kind() == ListKind::kList || list->kind() == ListKind::kBitList)) return;
+  }
   MOUSEX = -1;
   MOUSEY = -1;
   const bool self = sender == this;
@@ -44,6 +50,10 @@ void TZRNDialog::MouseClickEvent(TComponent* sender, TMouseButton button, int x,
   if (const char* word = button_word(button)) MOUSEBUTTON = word;
   MOUSEX = x;
   MOUSEY = y;
+}
+
+void TZRNDialog::ListSelChange(TComponent* sender, bool user) {
+  if (user && MACPROGSEL == 0) ControlClickEvent(sender);
 }
 
 void TZRNDialog::ControlDblClickEvent(TComponent* sender) { SETEVENT(name_of(sender) + "DBLCLICK", true); }

@@ -1,6 +1,7 @@
 #include "dialogs/dialog_list.h"
 
 #include "dialogs/zrn_dialog.h"
+#include "engine/lists/list_element.h"
 #include "platform/ui/deferred_free.h"
 
 namespace zrn {
@@ -54,6 +55,11 @@ int32_t DialogSlot::component_index(std::string_view name) {
   if (!m_dialog) return -1;
   TComponent* c = m_dialog->FindComponent(name);
   return c ? m_dialog->ComponentIndex(c) : -1;
+}
+
+ListElement* DialogSlot::list_element(int32_t component_index) {
+  if (!m_dialog || component_index < 0 || component_index >= m_dialog->ComponentCount()) return nullptr;
+  return dynamic_cast<ListElement*>(m_dialog->Component(component_index));
 }
 
 void list_dialog(TZRNDialog* dialog) {

@@ -26,6 +26,7 @@ class DialogSlot : public ScriptDialog {
   std::string focus_name() override;
   std::string ZRNWINCLASSNAME() override;
   int32_t component_index(std::string_view name) override;
+  ListElement* list_element(int32_t component_index) override;
 
  private:
   TZRNDialog* m_dialog;

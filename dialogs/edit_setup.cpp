@@ -26,16 +26,21 @@ void setup_edit(TZRNDialog& d, TControl& element, ElementArgs& args) {
     const std::string word = upper_ascii(opt);
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, e, *style);
-      if (style->background != -1) e.SetColor(style->background);
-      TFont f = e.Font();
-      f.Color = style->text_colour;
-      e.SetFont(f);
+      apply_style_colours(e, *style);
     } else if (word == "PASSWORD") {
       e.SetPasswordChar(true);
     } else if (word == "EXIT") {
       if (!d.design_mode) e.OnExit = [&d](TComponent* s) { d.ControlExitEvent(s); };
+    } else if (word == "MULTI") {
+      e.SETWANTRETURNS(true);
+    } else if (word == "WRAP") {
+      e.SETWORDWRAP(true);
+    } else if (word == "SCROLL") {
+      e.SETSCROLLBARS(true);
     } else if (word == "READONLY") {
       e.SetReadOnly(true);
+    } else if (word == "TABS") {
+      e.SETWANTTABS(true);
     } else if (word == "ENTER") {
       if (!d.design_mode) e.OnEnterKey = [&d](TComponent* s) { d.ControlEnterEvent(s); };
     } else if (word == "CHANGE") {
@@ -46,14 +51,11 @@ void setup_edit(TZRNDialog& d, TControl& element, ElementArgs& args) {
       e.OnMouseDown = [&d](TComponent* s, TMouseButton b, TShiftState, int x, int y) { d.MouseClickEvent(s, b, x, y); };
     } else if (cursor_option(e, word.substr(0, 6))) {
     } else if (word.compare(0, 4, "SAVE") == 0) {
-      std::string key = trim_text(opt.substr(4, 255));
-      e.SaveKey = key.empty() ? e.Name() : key;
-      const std::string saved = settings_read("", e.SaveKey, text);
+      e.SaveKey = save_key_of(e, opt);
+      const std::string saved = lf_line_breaks(settings_read("", e.SaveKey, text));
       e.ScriptText = saved;
       e.ScriptTextPending = true;
       e.SetText(saved);
-    } else if (word == "MULTI" || word == "WRAP" || word == "SCROLL" || word == "TABS") {
-      // Multi-line edits come with the input-element options; a single line is kept.
     } else {
       ERRNO = 16;
     }

@@ -4,6 +4,7 @@
 #include "dialogs/zrn_dialog.h"
 #include "engine/params/scanner.h"
 #include "support/names.h"
+#include "support/text_helpers.h"
 
 namespace zrn {
 
@@ -29,6 +30,32 @@ bool cursor_option(TControl& element, const std::string& upper_word) {
   if (upper_word.empty() || kCursorTable.find(upper_word) == std::string_view::npos) return false;
   element.SetCursor(CURSORSTYLE(upper_word));
   return true;
+}
+
+bool text_to_int(std::string_view text, int32_t& value) {
+  value = TEXTTOINTDEF(text, INT32_MIN);
+  return value != INT32_MIN || TEXTTOINTDEF(text, 0) != 0;
+}
+
+RangeParts range_parts(const std::string& range) {
+  RangeParts parts;
+  std::string rest = range;
+  parts.min = RTUTILS::NEXTITEM(rest, '|');
+  parts.max = RTUTILS::NEXTITEM(rest, '|');
+  parts.step = rest;
+  return parts;
+}
+
+std::string save_key_of(const TControl& element, const std::string& word) {
+  const std::string key = trim_text(word.size() > 4 ? word.substr(4, 255) : std::string());
+  return key.empty() ? element.Name() : key;
+}
+
+void apply_style_colours(TControl& element, const TStyle& style) {
+  if (style.background != -1) element.SetColor(style.background);
+  TFont f = element.Font();
+  f.Color = style.text_colour;
+  element.SetFont(f);
 }
 
 }  // namespace zrn

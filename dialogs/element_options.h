@@ -1,7 +1,9 @@
 // Steps the element set-ups share: the hint, the named-style font part, the cursor-name test.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zrn {
 
@@ -15,5 +17,18 @@ void hint_step(TZRNDialog& dialog, TControl& element, ElementArgs& args);
 void apply_style_font(TZRNDialog& dialog, TControl& element, const TStyle& style);
 // True (and the cursor set) when the upper-cased word occurs anywhere in the cursor table.
 bool cursor_option(TControl& element, const std::string& upper_word);
+// The platform's integer conversion: true and the number for a valid whole number.
+bool text_to_int(std::string_view text, int32_t& value);
+// A range item "min|max|step": the text before the first "|", between the first two, and the rest.
+struct RangeParts {
+  std::string min, max, step;
+};
+RangeParts range_parts(const std::string& range);
+// The save key of a SAVE option word: its characters from the fifth on (at most 255), trimmed;
+// the element's name when that is empty.
+std::string save_key_of(const TControl& element, const std::string& word);
+// The named-style colour part of the input and list elements: Color when the background is
+// valid, Font.Color always (also -1).
+void apply_style_colours(TControl& element, const TStyle& style);
 
 }  // namespace zrn

@@ -1,16 +1,24 @@
 // Element values as text: @DLGTEXT, DIALOG SET, CLEAR and CLEARSEL. One table row per element
 // class; the first row whose class matches decides.
+#include "controls/check_box.h"
+#include "controls/combo.h"
 #include "controls/edit.h"
 #include "controls/flat_button.h"
+#include "controls/list_box.h"
 #include "controls/progress_bar.h"
 #include "controls/radio_group.h"
+#include "controls/spin_edit.h"
 #include "controls/status_bar.h"
 #include "controls/tab_strip.h"
+#include "controls/text_label.h"
+#include "controls/trackbar.h"
 #include "dialogs/bar_values.h"
-#include "dialogs/radio_values.h"
 #include "dialogs/ext_element.h"
+#include "dialogs/radio_values.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
+#include "engine/lists/string_lists.h"
+#include "support/text_helpers.h"
 
 namespace zrn {
 namespace {
@@ -33,9 +41,10 @@ std::string edit_text(TControl* c) { return static_cast<TZRNEdit*>(c)->Text(); }
 // The script's own change is recorded first, so it queues no CHANGE event.
 void set_edit(TZRNDialog&, TControl* c, const std::string& v) {
   auto* e = static_cast<TZRNEdit*>(c);
-  e->ScriptText = v;
+  e->ScriptText = lf_line_breaks(v);
   e->ScriptTextPending = true;
-  e->SetText(v);
+  e->SetText(e->ScriptText);
+  e->SCROLLTOEND();
 }
 void clear_edit(TZRNDialog& d, TControl* c, bool) { set_edit(d, c, std::string()); }
 
@@ -56,6 +65,94 @@ void clear_ext(TZRNDialog&, TControl* c, bool) {
     throw EExternalException();
 }
 
+void clear_caption(TZRNDialog&, TControl* c, bool) { c->SetCaption(std::string()); }
+
+// Numbers from the script: the low 32 bits of the whole number, 0 for text that is none.
+int32_t number_of(const std::string& v) { return static_cast<int32_t>(static_cast<uint32_t>(VALSTR(v))); }
+
+std::string check_text(TControl* c) { return static_cast<TZRNCheck*>(c)->Checked() ? "1" : ""; }
+void set_check(TZRNDialog&, TControl* c, const std::string& v) { static_cast<TZRNCheck*>(c)->SetChecked(!v.empty()); }
+void clear_check(TZRNDialog&, TControl* c, bool) { static_cast<TZRNCheck*>(c)->SetChecked(false); }
+
+std::string trackbar_text(TControl* c) { return std::to_string(static_cast<TZRNTrackbar*>(c)->script_value()); }
+void set_trackbar(TZRNDialog&, TControl* c, const std::string& v) {
+  static_cast<TZRNTrackbar*>(c)->set_script_value(number_of(v));
+}
+void clear_trackbar(TZRNDialog&, TControl* c, bool) { static_cast<TZRNTrackbar*>(c)->set_script_value(0); }
+
+std::string spin_text(TControl* c) { return std::to_string(static_cast<TZRNSpinEdit*>(c)->Value()); }
+void set_spin(TZRNDialog&, TControl* c, const std::string& v) {
+  auto* s = static_cast<TZRNSpinEdit*>(c);
+  s->SetPassUnclamped(false);
+  s->SetValue(number_of(v));
+}
+void clear_spin(TZRNDialog&, TControl* c, bool) { static_cast<TZRNSpinEdit*>(c)->SetValue(0); }
+
+std::string combo_text(TControl* c) {
+  auto* b = static_cast<TZRNCombo*>(c);
+  const int32_t i = b->item_index();
+  if (b->ISLIST() && i >= 0 && i < b->count()) return b->item(i);
+  return b->Text();
+}
+void set_combo(TZRNDialog&, TControl* c, const std::string& v) {
+  auto* b = static_cast<TZRNCombo*>(c);
+  if (!b->ISLIST()) {
+    b->SetText(v);
+    return;
+  }
+  for (int32_t i = 0; i < b->count(); ++i) {
+    if (same_text_ignoring_case(b->item(i), v)) {
+      b->set_item_index(i);
+      return;
+    }
+  }
+}
+void clear_combo(TZRNDialog&, TControl* c, bool) {
+  auto* b = static_cast<TZRNCombo*>(c);
+  if (b->ISLIST()) b->clear(); else b->SetText(std::string());
+}
+
+// The list layer's current item: a multi-select list without a selection has none.
+int32_t list_current(TZRNList* l) {
+  if (l->multi_select() && l->selected_count() < 1) return -1;
+  const int32_t i = l->item_index();
+  return i < l->count() ? i : -1;
+}
+std::string list_text(TControl* c) {
+  auto* l = static_cast<TZRNList*>(c);
+  const int32_t i = list_current(l);
+  if (i < 0) {
+    OK = false;
+    return {};
+  }
+  return l->item(i);
+}
+// The items become the value's lines and the first is current; an empty value changes nothing.
+void set_list(TZRNDialog&, TControl* c, const std::string& v) {
+  if (v.empty()) return;
+  auto* l = static_cast<TZRNList*>(c);
+  ++MACPROGSEL;
+  try {
+    l->set_items_text(v);
+    if (l->count() > 0) {
+      l->set_item_index(0);
+      if (l->multi_select()) l->set_selected(0, true);
+    }
+  } catch (...) {
+    --MACPROGSEL;
+    throw;
+  }
+  --MACPROGSEL;
+}
+void clear_list(TZRNDialog&, TControl* c, bool selection_only) {
+  auto* l = static_cast<TZRNList*>(c);
+  if (!selection_only) {
+    l->clear();
+    return;
+  }
+  if (const int32_t i = list_current(l); i >= 0) l->delete_item(i);
+}
+
 const ValueRow kRows[] = {
     {is<TZRNExtElement>, ext_text, set_ext, clear_ext},
     {is<TZRNEdit>, edit_text, set_edit, clear_edit},
@@ -63,6 +160,12 @@ const ValueRow kRows[] = {
     {is<TZRNStatus>, nullptr, set_status, clear_status},
     {is<TZRNProgress>, nullptr, set_progress, clear_progress},
     {is<TZRNTab>, nullptr, set_tab, nullptr},
+    {is<TZRNText>, caption_of, set_caption, clear_caption},
+    {is<TZRNCheck>, check_text, set_check, clear_check},
+    {is<TZRNTrackbar>, trackbar_text, set_trackbar, clear_trackbar},
+    {is<TZRNSpinEdit>, spin_text, set_spin, clear_spin},
+    {is<TZRNCombo>, combo_text, set_combo, clear_combo},
+    {is<TZRNList>, list_text, set_list, clear_list},
     {is<TZRNRadio>, radio_text, set_radio, clear_radio},
     {is<TZRNGroup>, nullptr, set_caption, nullptr},
 };

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "controls/win_class.h"
 #include "dialogs/dialog_list.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
@@ -31,8 +32,9 @@ class ControlAdapter : public OwnControl {
     TControl* c = control();
     return c && c->is_form() ? "TZRNDialog" : "TWinControl";
   }
-  bool has_win_class() const override { return is_form(); }
+  bool has_win_class() const override { return is_form() || dynamic_cast<IZRNWinClass*>(control()); }
   std::string ZRNWINCLASSNAME() const override {
+    if (auto* own = dynamic_cast<IZRNWinClass*>(control())) return own->ZRNWINCLASSNAME();
     auto* d = dynamic_cast<TZRNDialog*>(control());
     return d ? d->ZRNWINCLASSNAME() : std::string();
   }

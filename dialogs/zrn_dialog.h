@@ -112,6 +112,8 @@ class TZRNDialog : public TForm {
   void ControlClickEvent(TComponent* sender);
   void MouseClickEvent(TComponent* sender, TMouseButton button, int x, int y);
   void ControlDblClickEvent(TComponent* sender);
+  // A LIST's selection change: the click event, for the user's changes only.
+  void ListSelChange(TComponent* sender, bool user);
   void ControlEnterEvent(TComponent* sender);
   void ControlExitEvent(TComponent* sender);
   void ControlChangeEvent(TComponent* sender);

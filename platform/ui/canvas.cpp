@@ -47,6 +47,27 @@ std::vector<int32_t> round_rect_insets(const TRect& r, int corner_w, int corner_
 
 QString qtext(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// End ellipsis: the text cut at the right. Path ellipsis: the last path component is kept whole
+// as far as it fits, and the folders before it give way in their middle.
+QString elide(const QFontMetrics& fm, const QString& s, int width, uint32_t flags) {
+  if (flags & dt::kPathEllipsis) {
+    if (fm.horizontalAdvance(s) <= width) return s;
+    const qsizetype cut = std::max(s.lastIndexOf('/'), s.lastIndexOf('\\'));
+    if (cut > 0) {
+      const QString tail = s.mid(cut);
+      const QString ellipsis(QChar(0x2026));
+      for (qsizetype keep = cut - 1; keep >= 0; --keep) {
+        const QString t = s.left(keep) + ellipsis + tail;
+        if (fm.horizontalAdvance(t) <= width) return t;
+      }
+      if (fm.horizontalAdvance(ellipsis + tail) > width) return fm.elidedText(ellipsis + tail, Qt::ElideRight, width);
+    }
+    return fm.elidedText(s, Qt::ElideMiddle, width);
+  }
+  if (flags & dt::kEndEllipsis) return fm.elidedText(s, Qt::ElideRight, width);
+  return s;
+}
+
 }  // namespace
 
 TCanvas::TCanvas(QPainter* painter) : m_painter(painter) {
@@ -205,15 +226,18 @@ int TCanvas::DrawText(const std::string& text, TRect& r, uint32_t flags) {
   }
   if (flags & dt::kWordBreak) qflags |= Qt::TextWordWrap;
   if (!(flags & dt::kNoPrefix)) qflags |= Qt::TextShowMnemonic;
-  QString s = qtext(text);
   const QRect qr(r.Left, r.Top, r.width(), r.height());
-  if (flags & dt::kEndEllipsis) s = QFontMetrics(m_painter->font()).elidedText(s, Qt::ElideRight, qr.width());
+  QString s = elide(QFontMetrics(m_painter->font()), qtext(text), qr.width(), flags);
   m_painter->save();
   if (!(flags & dt::kNoClip)) m_painter->setClipRect(qr);
   QRect bound;
   m_painter->drawText(qr, qflags, s, &bound);
   m_painter->restore();
   return bound.height();
+}
+
+std::string TCanvas::ellipsized(const std::string& text, int width, uint32_t flags) const {
+  return elide(QFontMetrics(Font.to_qfont()), qtext(text), width, flags).toStdString();
 }
 
 int TCanvas::TextWidth(const std::string& text) const {

@@ -39,7 +39,7 @@ struct TBrush {
 namespace dt {
 constexpr uint32_t kLeft = 0x0, kCenter = 0x1, kRight = 0x2, kVCenter = 0x4, kBottom = 0x8,
                    kWordBreak = 0x10, kSingleLine = 0x20, kNoClip = 0x100, kNoPrefix = 0x800,
-                   kEndEllipsis = 0x8000;
+                   kPathEllipsis = 0x4000, kEndEllipsis = 0x8000;
 }
 
 class TCanvas {
@@ -64,6 +64,8 @@ class TCanvas {
   void TextRect(const TRect& r, int32_t x, int32_t y, const std::string& text);  // clipped
   int DrawText(const std::string& text, TRect& r, uint32_t flags);
   int TextWidth(const std::string& text) const;
+  // The text DrawText shows in a rectangle of that width under the ellipsis flags.
+  std::string ellipsized(const std::string& text, int width, uint32_t flags) const;
   int TextHeight(const std::string& text) const;
   void Draw(int32_t x, int32_t y, const QImage& image);
   void StretchDraw(const TRect& r, const QImage& image);

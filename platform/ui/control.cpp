@@ -1,6 +1,7 @@
 #include "platform/ui/control.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -109,6 +110,11 @@ TControl::~TControl() {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_parent = nullptr;
   }
+  for (const QPointer<QWidget>& inner : m_inner) {
+    if (!inner) continue;
+    for (QObject* f : inner->children())
+      if (auto* filter = dynamic_cast<ControlEventFilter*>(f)) filter->detach();
+  }
   if (QWidget* w = m_widget.data()) {
     unregister_widget(w);
     if (auto* cw = dynamic_cast<ControlWidget*>(w)) cw->detach();
@@ -132,6 +138,44 @@ void TControl::adopt_widget(QWidget* widget) {
   widget->hide();
   widget->setFocusPolicy(Qt::NoFocus);
   apply_geometry();
+}
+
+void TControl::replace_widget(QWidget* widget) {
+  QWidget* old = m_widget.data();
+  if (!old) {
+    adopt_widget(widget);
+    return;
+  }
+  const bool had_focus = old->hasFocus();
+  const Qt::FocusPolicy policy = old->focusPolicy();
+  unregister_widget(old);
+  for (QObject* f : old->children())
+    if (auto* filter = dynamic_cast<ControlEventFilter*>(f)) filter->detach();
+  m_inner.clear();
+  m_widget = widget;
+  register_widget(widget, this);
+  widget->installEventFilter(new ControlEventFilter(this, widget));
+  widget->setFocusPolicy(policy);
+  if (old->parentWidget()) {
+    widget->setParent(old->parentWidget());
+    widget->stackUnder(old);
+  }
+  apply_geometry();
+  widget->setEnabled(m_enabled);
+  if (!ParentFont) widget->setFont(m_font.to_qfont());
+  widget->setToolTip(ShowHint ? QString::fromStdString(m_hint) : QString());
+  if (m_cursor != 0) widget->setCursor(QCursor(cursor_shape_of(m_cursor)));
+  widget->setVisible(m_visible && m_parent != nullptr);
+  old->hide();
+  old->setParent(nullptr);
+  delete old;
+  if (had_focus) widget->setFocus(Qt::OtherFocusReason);
+}
+
+void TControl::watch_inner_widget(QWidget* inner) {
+  if (!inner) return;
+  m_inner.emplace_back(inner);
+  inner->installEventFilter(new ControlEventFilter(this, inner));
 }
 
 uint64_t TControl::Handle() const { return m_widget ? handle_of(m_widget.data()) : 0; }
@@ -307,9 +351,21 @@ void TControl::paint_widget(QPainter& painter) {
 bool TControl::handle_widget_event(QObject* watched, QEvent* event) {
   QWidget* w = m_widget.data();
   if (!w) return false;
-  // Events of the form's client area reach the form as its own (see TForm).
-  if (watched != w && !(is_form() && watched == static_cast<TWinControl*>(this)->container_widget()))
-    return false;
+  // Events of the form's client area reach the form as its own (see TForm); mouse events of a
+  // watched inner widget reach the control in the hosted widget's coordinates.
+  QWidget* inner = nullptr;
+  if (watched != w && !(is_form() && watched == static_cast<TWinControl*>(this)->container_widget())) {
+    for (const QPointer<QWidget>& i : m_inner)
+      if (i.data() == watched) inner = i.data();
+    const QEvent::Type t = event->type();
+    const bool mouse = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick ||
+                       t == QEvent::MouseButtonRelease || t == QEvent::MouseMove;
+    if (!inner || !mouse) return false;
+  }
+  const auto position_of = [&](QMouseEvent* me) {
+    const QPoint p = me->position().toPoint();
+    return inner ? inner->mapTo(w, p) : p;
+  };
   // Every handler below may free this control (a click that removes its own element, a close):
   // the guard tells us whether it still exists afterwards, and a freed widget's event is
   // swallowed so that Qt does not go on to deliver it to the deleted receiver.
@@ -320,7 +376,7 @@ bool TControl::handle_widget_event(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
       auto* me = static_cast<QMouseEvent*>(event);
-      const QPoint p = me->position().toPoint();
+      const QPoint p = position_of(me);
       const TShiftState shift = shift_state_of(me->modifiers(), me->buttons()) |
                                 (event->type() == QEvent::MouseButtonDblClick ? TShiftState{ssDouble} : TShiftState{0});
       if (!m_enabled) return true;
@@ -331,7 +387,7 @@ bool TControl::handle_widget_event(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonRelease: {
       auto* me = static_cast<QMouseEvent*>(event);
-      const QPoint p = me->position().toPoint();
+      const QPoint p = position_of(me);
       const TMouseButton b = button_of(me->button());
       const bool was_pressed = m_pressed_button == static_cast<int>(b);
       m_pressed_button = -1;
@@ -347,7 +403,7 @@ bool TControl::handle_widget_event(QObject* watched, QEvent* event) {
     case QEvent::MouseMove: {
       if (!m_enabled) return false;
       auto* me = static_cast<QMouseEvent*>(event);
-      const QPoint p = me->position().toPoint();
+      const QPoint p = position_of(me);
       MouseMove(shift_state_of(me->modifiers(), me->buttons()), p.x(), p.y());
       return !alive;
     }
@@ -358,11 +414,16 @@ bool TControl::handle_widget_event(QObject* watched, QEvent* event) {
       MouseLeave();
       return !alive;
     case QEvent::FocusIn:
+    case QEvent::FocusOut:
+      // A popup (a combo's open list, a context menu) takes the keyboard for a while; the
+      // control keeps the focus meanwhile.
+      if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
+      if (event->type() == QEvent::FocusOut) {
+        DoExit();
+        return !alive;
+      }
       if (TForm* form = parent_form()) form->focus_entered(this);
       if (alive) DoEnter();
-      return !alive;
-    case QEvent::FocusOut:
-      DoExit();
       return !alive;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {

@@ -31,6 +31,9 @@ enum TControlStyle : uint32_t {
   csDoubleClicks = 1u << 5,
 };
 
+// Text alignment inside a control (labels, status panels).
+enum class TAlignment : uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
+
 enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle, mbExtra1, mbExtra2 };
 enum TShiftFlag : uint32_t {
   ssShift = 1, ssAlt = 2, ssCtrl = 4, ssMeta = 8, ssLeft = 16, ssRight = 32, ssMiddle = 64, ssDouble = 128
@@ -156,6 +159,14 @@ class TControl : public TComponent {
   // Replaces the default drawn widget by another one (wrappers of standard Qt controls); the
   // control takes ownership. Call from the constructor only.
   void adopt_widget(QWidget* widget);
+  // Puts another widget in place of the hosted one during the control's life (a field that turns
+  // multi-line): place, stacking, visibility, enabling, font, hint, cursor, focus policy and the
+  // focus move over; what only the control knows (text, colours, signals) is the caller's. The
+  // old widget is deleted, so the handle changes, as a re-created window's would.
+  void replace_widget(QWidget* widget);
+  // Mouse events of a child that covers the hosted widget (a scroll area's viewport, a combo's
+  // edit field) reach the control as its own, in the hosted widget's coordinates.
+  void watch_inner_widget(QWidget* inner);
   // The colour and font the control is drawn with after ParentColor/ParentFont.
   TColor effective_colour() const;
 
@@ -164,6 +175,7 @@ class TControl : public TComponent {
   void apply_geometry();
 
   QPointer<QWidget> m_widget;
+  std::vector<QPointer<QWidget>> m_inner;
   TWinControl* m_parent = nullptr;
   int32_t m_left = 0, m_top = 0, m_width = 0, m_height = 0;
   bool m_visible = true;

@@ -140,6 +140,24 @@ TEST_F(DialogAppearance, DarkModeSwitchWalksEveryElement) {
   EXPECT_FALSE(d.dark_face);
 }
 
+// The same switch over the script's own standard elements, shown: their widgets take the dark
+// field colour at once and give it back.
+TEST_F(DialogAppearance, DarkModeSwitchOnStandardElements) {
+  run("DIALOG CREATE,A,-1,0,300,250\nDIALOG ADD,COMBO,C1,10,10,100,20,a|b\n"
+      "DIALOG ADD,LIST,L1,40,10,100,60\nDIALOG ADD,SPIN,S1,110,10,80,24\nDIALOG ADD,CHECK,K1,140,10,80,20,x\n"
+      "DIALOG SHOW\nDIALOG SET,,DARK\n",
+      [](TZRNDialog& d) {
+        for (const char* name : {"C1", "L1", "S1"}) EXPECT_EQ(d.element(name)->Color(), 0x2B2B2B) << name;
+        EXPECT_EQ(role(d.element("L1"), QPalette::Base), 0x2B2B2B);
+        EXPECT_EQ(role(d.element("S1"), QPalette::Base), 0x2B2B2B);
+        EXPECT_NE(d.element("K1")->Color(), 0x2B2B2B);
+        d.SETDARKMODE(false);
+        EXPECT_EQ(d.element("C1")->Color(), clWindow);
+        EXPECT_EQ(d.element("L1")->Color(), clDefault);
+        EXPECT_EQ(d.element("S1")->Color(), clDefault);
+      });
+}
+
 // A named style as a frame's one style item: the dialog's font with the style's flags, the
 // background when given and the text colour always (here none: -1); an unknown word is 16.
 TEST_F(DialogAppearance, NamedStyleOnFrames) {

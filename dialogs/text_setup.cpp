@@ -1,0 +1,57 @@
+#include "dialogs/text_setup.h"
+
+#include "controls/text_label.h"
+#include "dialogs/element_args.h"
+#include "dialogs/element_options.h"
+#include "dialogs/zrn_dialog.h"
+#include "engine/api.h"
+
+namespace zrn {
+
+TControl* create_text(TZRNDialog& dialog) {
+  auto* t = new TZRNText(&dialog);
+  t->SetAutoSize(false);
+  return t;
+}
+
+void setup_text(TZRNDialog& d, TControl& element, ElementArgs& args) {
+  auto& t = static_cast<TZRNText&>(element);
+  t.SetWordWrap(t.Height() >= 30);
+  t.SetCaption(args.next_item());
+  hint_step(d, t, args);
+  t.SetTransparent(true);
+  t.SetAutoSize(t.Width() == 0);
+  bool click = false;
+  while (!args.used_up()) {
+    const std::string opt = args.next_item();
+    if (opt.empty()) continue;
+    const std::string word = upper_ascii(opt);
+    if (const TStyle* style = d.GETSTYLE(opt)) {
+      apply_style_font(d, t, *style);
+      if (style->background != -1) {
+        t.SetColor(style->background);
+        t.SetTransparent(false);
+      }
+      TFont f = t.Font();
+      f.Color = style->text_colour;
+      t.SetFont(f);
+      static constexpr TAlignment kAlignments[] = {TAlignment::taLeftJustify, TAlignment::taRightJustify,
+                                                   TAlignment::taCenter};
+      if (style->alignment >= 0 && style->alignment < 3) t.SetAlignment(kAlignments[style->alignment]);
+    } else if (cursor_option(t, word)) {
+    } else if (word == "TRANSPARENT") {
+      t.SetTransparent(true);
+    } else if (word == "FITTEXT") {
+      if (!t.AutoSize()) t.SETELLIPSISTYPE(TEllipsisType::etEnd);
+    } else if (word == "FITPATH") {
+      if (!t.AutoSize()) t.SETELLIPSISTYPE(TEllipsisType::etPath);
+    } else if (word == "CLICK") {
+      click = true;
+    }
+    // Any other word is ignored.
+  }
+  if (click || d.design_mode)
+    t.OnMouseDown = [&d](TComponent* s, TMouseButton b, TShiftState, int x, int y) { d.MouseClickEvent(s, b, x, y); };
+}
+
+}  // namespace zrn
