@@ -8,6 +8,7 @@
 #include "dialogs/window_system.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
+#include "platform/ui/appearance.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/deferred_free.h"
 
@@ -52,6 +53,7 @@ const HandlerGroup& dialogs_group() {
 
 void install_dialog_module() {
   static DialogModule module;
+  use_fixed_appearance();
   set_dialog_services(&module);
   install_group(dialogs_group());
   set_after_pump_hook(&run_deferred_frees);

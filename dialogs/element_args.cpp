@@ -26,4 +26,13 @@ std::vector<std::string> ElementArgs::take_rest() {
 
 int32_t ElementArgs::next_number(int32_t def) { return TEXTTOINTDEF(next_item(), def); }
 
+std::vector<std::string> split_bar_list(const std::string& text) {
+  std::vector<std::string> entries;
+  size_t start = 0;
+  for (size_t bar; (bar = text.find('|', start)) != std::string::npos; start = bar + 1)
+    entries.push_back(text.substr(start, bar - start));
+  entries.push_back(text.substr(start));
+  return entries;
+}
+
 }  // namespace zrn

@@ -23,4 +23,7 @@ class ElementArgs {
   size_t m_pos = 0;
 };
 
+// A "|"-separated list: the text after the last "|" is the last entry, so there is always one.
+std::vector<std::string> split_bar_list(const std::string& text);
+
 }  // namespace zrn

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "controls/appearance.h"
+#include "controls/group_frame.h"
 #include "dialogs/element_args.h"
 #include "dialogs/element_types.h"
 #include "dialogs/ext_element.h"
@@ -20,10 +22,7 @@ namespace {
 constexpr int kStylePos = 1, kMenuPos = 62, kDdeItemPos = 156;
 
 // Frames that take the elements whose top-left corner lies inside them.
-bool is_frame(const TControl* c) {
-  (void)c;
-  return false;  // RADIO, GROUP and LINE join with their classes
-}
+bool is_frame(const TControl* c) { return dynamic_cast<const TZRNCustomGroup*>(c) != nullptr; }
 
 // Geometry step: the name, then top, left, width, height (defaults scaled like given values),
 // then the innermost frame created earlier that holds the top-left corner becomes the parent.
@@ -99,6 +98,8 @@ void TZRNDialog::CREATECONTROL(const std::string& block) {
     if (extension < 0 || !is_identifier(type_word)) ERRNO = 14;
     else create_extension_element(*this, type_word, extension, args);
   }
+  // A new element on a dialog already on screen takes on the dialog's appearance at once.
+  if (QWidget* w = widget(); w && w->isVisible()) MACSTYLEDIALOG(*this);
 }
 
 void TZRNDialog::REMOVECONTROL(std::string_view name) {

@@ -7,11 +7,13 @@
 #include "dialogs/check_setup.h"
 #include "dialogs/combo_setup.h"
 #include "dialogs/edit_setup.h"
+#include "dialogs/group_setup.h"
+#include "dialogs/list_setup.h"
 #include "dialogs/progress_setup.h"
+#include "dialogs/radio_setup.h"
+#include "dialogs/spin_setup.h"
 #include "dialogs/status_setup.h"
 #include "dialogs/tab_setup.h"
-#include "dialogs/list_setup.h"
-#include "dialogs/spin_setup.h"
 #include "dialogs/text_setup.h"
 #include "dialogs/trackbar_setup.h"
 
@@ -29,15 +31,18 @@ constexpr int kTypeStarts[] = {1,  6,   12,  15,  18,  26,  31,  35,  42,  48,  
 const ElementType kTypes[] = {
     {6, "BUTTON", 64, 24, true, create_button, setup_button},
     {12, "EDIT", 180, 0, true, create_edit, setup_edit},
-    {35, "PROGRESS", 150, 24, true, create_progress, setup_progress},
-    {42, "STATUS", 0, 0, false, create_status, setup_status},
-    {54, "TAB", 220, 140, true, create_tab, setup_tab},
     {15, "TEXT", 0, kTextHeights, true, create_text, setup_text},
     {26, "CHECK", 180, kTextHeights, true, create_check, setup_check},
+    {31, "GROUP", 180, 40, true, create_group, setup_group},
+    {35, "PROGRESS", 150, 24, true, create_progress, setup_progress},
+    {42, "STATUS", 0, 0, false, create_status, setup_status},
     {51, "LIST", 180, 8 * kTextHeights, true, create_list, setup_list},
+    {54, "TAB", 220, 140, true, create_tab, setup_tab},
+    {66, "RADIO", 80, 0, true, create_radio, setup_radio},
     {74, "COMBO", 180, kTextHeights, true, create_combo, setup_combo},
     {85, "TRACKBAR", 180, 24, true, create_trackbar, setup_trackbar},
     {93, "SPIN", 100, 24, true, create_spin, setup_spin},
+    {163, "LINE", 180, 40, true, create_line, setup_line},
 };
 
 }  // namespace

@@ -4,15 +4,17 @@
 #include "controls/combo.h"
 #include "controls/edit.h"
 #include "controls/flat_button.h"
+#include "controls/list_box.h"
 #include "controls/progress_bar.h"
+#include "controls/radio_group.h"
+#include "controls/spin_edit.h"
 #include "controls/status_bar.h"
 #include "controls/tab_strip.h"
-#include "dialogs/bar_values.h"
-#include "controls/list_box.h"
-#include "controls/spin_edit.h"
 #include "controls/text_label.h"
 #include "controls/trackbar.h"
+#include "dialogs/bar_values.h"
 #include "dialogs/ext_element.h"
+#include "dialogs/radio_values.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 #include "engine/lists/string_lists.h"
@@ -164,6 +166,8 @@ const ValueRow kRows[] = {
     {is<TZRNSpinEdit>, spin_text, set_spin, clear_spin},
     {is<TZRNCombo>, combo_text, set_combo, clear_combo},
     {is<TZRNList>, list_text, set_list, clear_list},
+    {is<TZRNRadio>, radio_text, set_radio, clear_radio},
+    {is<TZRNGroup>, nullptr, set_caption, nullptr},
 };
 
 const ValueRow* row_of(TControl* c) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "controls/appearance.h"
+#include "dialogs/dark_mode_walk.h"
 #include "dialogs/dialog_list.h"
 #include "engine/api.h"
 #include "platform/ui/screen.h"
@@ -209,6 +211,7 @@ void TZRNDialog::FormShow() {
       if (c->is_windowed()) c->BringToFront();
   };
   restack(children());
+  MACSTYLEDIALOG(*this);
   for (int i = 0; i < ComponentCount(); ++i) {
     auto* w = dynamic_cast<TWinControl*>(Component(i));
     if (w && w->Parent()) restack(w->children());
@@ -241,8 +244,9 @@ void TZRNDialog::DOINVISIBLE() {
     if (!c->Visible()) continue;
     region += QRegion(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
   }
+  MACSHAPEDIALOG(*this, region);
   window_region = region;
-  if (QWidget* w = widget()) w->setMask(region);
+  if (QWidget* w = widget()) w->update();
 }
 
 void TZRNDialog::SETEVENT(const std::string& name, bool dedupe) {
@@ -255,10 +259,8 @@ void TZRNDialog::SETDARKMODE(bool on) {
   if (on) {
     saved_colour = Color();
     saved_text_colour = Font().Color;
-    if (Color() == clDefault || Color() == clBtnFace) {
-      SetColor(0x202020);
-      dark_face = true;
-    }
+    dark_face = Color() == clDefault || Color() == clBtnFace;
+    if (dark_face) SetColor(0x202020);
     TFont f = Font();
     f.Color = 0xFFFFFF;
     SetFont(f);
@@ -270,6 +272,9 @@ void TZRNDialog::SETDARKMODE(bool on) {
     dark_face = false;
   }
   dark = on;
+  for_each_control([on](TControl* c) { adjust_for_dark_mode(*c, on); });
+  // The window's own appearance follows the next time it is shown.
+  Invalidate();
 }
 
 }  // namespace zrn

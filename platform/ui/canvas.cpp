@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <QRegion>
 
 #include <algorithm>
 #include <cstdlib>
@@ -253,5 +254,22 @@ void TCanvas::Draw(int32_t x, int32_t y, const QImage& image) { m_painter->drawI
 void TCanvas::StretchDraw(const TRect& r, const QImage& image) {
   m_painter->drawImage(QRect(r.Left, r.Top, r.width(), r.height()), image);
 }
+
+void TCanvas::FrameRect(const TRect& r) {
+  if (r.width() <= 0 || r.height() <= 0) return;
+  const QColor c = qcolour(Brush.Color);
+  m_painter->fillRect(QRect(r.Left, r.Top, r.width(), 1), c);
+  m_painter->fillRect(QRect(r.Left, r.Bottom - 1, r.width(), 1), c);
+  m_painter->fillRect(QRect(r.Left, r.Top, 1, r.height()), c);
+  m_painter->fillRect(QRect(r.Right - 1, r.Top, 1, r.height()), c);
+}
+
+void TCanvas::ExcludeClipRect(const TRect& r) {
+  const QRegion everything = m_painter->hasClipping() ? m_painter->clipRegion()
+                                                      : QRegion(m_painter->window());
+  m_painter->setClipRegion(everything - QRegion(r.Left, r.Top, r.width(), r.height()));
+}
+
+void TCanvas::ClearClip() { m_painter->setClipping(false); }
 
 }  // namespace zrn

@@ -69,6 +69,11 @@ class TCanvas {
   int TextHeight(const std::string& text) const;
   void Draw(int32_t x, int32_t y, const QImage& image);
   void StretchDraw(const TRect& r, const QImage& image);
+  // A one-pixel border just inside the rectangle, in the brush colour.
+  void FrameRect(const TRect& r);
+  // Leaves the rectangle out of everything drawn until ClearClip.
+  void ExcludeClipRect(const TRect& r);
+  void ClearClip();
 
   QPainter* painter() const { return m_painter; }
 

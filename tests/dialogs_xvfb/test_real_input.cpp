@@ -87,6 +87,24 @@ TEST_F(RealInput, ClickAndTyping) {
   EXPECT_EQ(r.out, "[OKBUTTON]\r\n[E1CHANGE][][hi]\r\n") << r.err;
 }
 
+// The pointer picks the third button of a RADIO: its CLICK arrives and the item is selected. The
+// group is tall, so each button's row is about 42 pixels high and its middle lies well inside.
+TEST_F(RealInput, RadioPickedByPointer) {
+  const ScriptRun r = run_driven(
+      "DIALOG CREATE,XRadio,0,0,200,200\n"
+      "DIALOG ADD,RADIO,R1,10,10,150,150,Size,Small|Medium|Large,small,,CLICK\n"
+      "DIALOG SHOW\n"
+      "WAIT EVENT,20\n"
+      "WRITELINE CONSOLE,[@EVENT()][@DLGTEXT(R1)]\n",
+      {}, [] {
+        const std::string w = find_window("XRadio");
+        ASSERT_FALSE(w.empty());
+        click_in(w, 25, 135);
+      });
+  ASSERT_TRUE(r.packed) << r.pack_output;
+  EXPECT_EQ(r.out, "[R1CLICK][Large]\r\n") << r.err;
+}
+
 // A click on a button of a dialog shown with SHOWMODAL ends the modal state: the button's event,
 // then CLOSE; the dialog is hidden and stays in the list.
 TEST_F(RealInput, ShowModalEndedByClick) {
