@@ -13,6 +13,7 @@
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 #include "tests/common/ui_app.h"
+#include "tests/dialogs/shown_dialog.h"
 #include "tests/engine/engine_test_util.h"
 
 namespace zrn {
@@ -24,14 +25,13 @@ TEST(RadioInput, ClickPicksAButton) {
   test::ui_app();
   install_dialog_module();
   set_message_pump(&pump);
-  QTimer::singleShot(150, [] {
-    TZRNDialog* d = dialog_at(0);
-    if (!d) return;
+  test::later(150, [](TZRNDialog& dialog) {
+    TZRNDialog* d = &dialog;
     auto* radio = static_cast<TZRNRadio*>(d->element("R1"));
     QWidget* button = radio->Button(2)->widget();
     const QPoint at = button->mapTo(button->window(), QPoint(8, button->height() / 2));
     QTest::mouseClick(button->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-  });
+  }, true);
   const test::RunResult r = test::run_with_groups(
       "DIALOG CREATE,Main,-1,0,200,150\n"
       "DIALOG ADD,RADIO,R1,10,10,120,,Size,Small|Medium|Large,small,,CLICK\n"
