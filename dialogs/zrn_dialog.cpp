@@ -173,17 +173,7 @@ void TZRNDialog::INITDLG(const std::string& title, int32_t top, int32_t left, in
     }
     apply_style(*(kStyleStarts.begin() + index), value);
   }
-  if (dark) {
-    saved_colour = Color();
-    saved_text_colour = Font().Color;
-    if (Color() == clDefault || Color() == clBtnFace) {
-      SetColor(0x202020);
-      dark_face = true;
-    }
-    TFont f = Font();
-    f.Color = 0xFFFFFF;
-    SetFont(f);
-  }
+  if (dark) apply_dark_colours();
   SetClientWidth(SCALE(width));
   SetClientHeight(SCALE(height));
   // The dialog is not listed yet: its first RESIZE would carry no valid dialog number, so only
@@ -254,16 +244,22 @@ void TZRNDialog::SETEVENT(const std::string& name, bool dedupe) {
   ADDEVENT(upper_ascii(name), index(), 0, 0);
 }
 
+// Dark colours: the form's own colour is kept when the script chose one; the default or
+// button-face colour becomes the dark background. What was there is saved for the way back.
+void TZRNDialog::apply_dark_colours() {
+  saved_colour = Color();
+  saved_text_colour = Font().Color;
+  dark_face = Color() == clDefault || Color() == clBtnFace;
+  if (dark_face) SetColor(0x202020);
+  TFont f = Font();
+  f.Color = 0xFFFFFF;
+  SetFont(f);
+}
+
 void TZRNDialog::SETDARKMODE(bool on) {
   if (on == dark) return;
   if (on) {
-    saved_colour = Color();
-    saved_text_colour = Font().Color;
-    dark_face = Color() == clDefault || Color() == clBtnFace;
-    if (dark_face) SetColor(0x202020);
-    TFont f = Font();
-    f.Color = 0xFFFFFF;
-    SetFont(f);
+    apply_dark_colours();
   } else {
     if (dark_face) SetColor(saved_colour);
     TFont f = Font();

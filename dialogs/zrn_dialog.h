@@ -136,6 +136,7 @@ class TZRNDialog : public TForm {
 
  private:
   void apply_style(int position, const std::string& value);
+  void apply_dark_colours();
   bool m_torn_down = false;
 };
 
