@@ -40,6 +40,13 @@ int32_t FxFindByName(std::string_view name) {
   return -1;
 }
 
+const TVu* FxPlateFor(uint64_t parent) {
+  for (const auto& e : FxElements) {
+    if (e->Kind == kPlate && e->Parent == parent) return e.get();
+  }
+  return nullptr;
+}
+
 void FxRemoveElement(int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= FxElements.size()) return;
   // The record goes out of the list first, so a view that calls back while it is torn down
