@@ -51,11 +51,27 @@ class FxDialogRun : public ::testing::Test {
   std::filesystem::path m_previous;
 };
 
-// After `ms`, once the script waits, runs `act` on the current dialog.
-inline void later(int ms, std::function<void(TZRNDialog&)> act) {
-  QTimer::singleShot(ms, [act] {
-    if (TZRNDialog* d = current_dialog()) act(*d);
+// Runs `act` on the current dialog once it is shown and `ready` holds for it, looking every
+// 20 ms while the script pumps messages (so slow builds keep the order of events); gives up
+// after 10 s.
+inline void when(std::function<bool(TZRNDialog&)> ready, std::function<void(TZRNDialog&)> act,
+                 int tries = 500) {
+  QTimer::singleShot(20, [ready, act, tries] {
+    TZRNDialog* d = current_dialog();
+    if (d != nullptr && d->widget() != nullptr && d->widget()->isVisible() && ready(*d)) {
+      act(*d);
+    } else if (tries > 0) {
+      when(ready, act, tries - 1);
+    }
   });
+}
+
+inline std::function<bool(TZRNDialog&)> has(const char* name) {
+  return [name](TZRNDialog& d) { return d.element(name) != nullptr; };
+}
+
+inline std::function<bool(TZRNDialog&)> lacks(const char* name) {
+  return [name](TZRNDialog& d) { return d.element(name) == nullptr; };
 }
 
 // The extension's view of an element: the widget on top of its placeholder (which lets the

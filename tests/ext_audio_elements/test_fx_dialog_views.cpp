@@ -48,20 +48,20 @@ TEST_F(FxDialogViews, PlateUnderStandardControls) {
   const PlatePixels plate;
   QImage with_plate, without_plate;
   bool led_is_a_view = false;
-  later(200, [&](TZRNDialog& d) {
+  when(has("L"), [&](TZRNDialog& d) {
     with_plate = d.widget()->grab().toImage();
     led_is_a_view = view_of(d, "L") != nullptr;
+    when(lacks("P"), [&](TZRNDialog& d2) { without_plate = d2.widget()->grab().toImage(); });
   });
-  later(600, [&](TZRNDialog& d) { without_plate = d.widget()->grab().toImage(); });
   const zrn::test::RunResult r = run(
       "DIALOG ADD,PLATE,P,0,0,300,200\n"
       "DIALOG ADD,EDIT,E1,20,20,100,24\n"
       "DIALOG ADD,LED,L,100,20,40,40,80\n"
       "DIALOG SHOW\n"
       "WRITELINE CONSOLE,[@DLGPOS(P,I)][@DLGTEXT(L)]\n"
-      "WAIT 0.4\n"
+      "WAIT 0.5\n"
       "DIALOG REMOVE,P\n"
-      "WAIT 0.4\n");
+      "WAIT 0.5\n");
   EXPECT_EQ(r.out, "[%0][80]\r\n") << "a plate under the dialog has no view of its own";
   ASSERT_FALSE(with_plate.isNull());
   ASSERT_FALSE(without_plate.isNull());
@@ -79,7 +79,7 @@ TEST_F(FxDialogViews, PlateUnderStandardControls) {
 // A DRAG plate moves the window, then a slider is held and dragged; the dialog goes meanwhile.
 // Nothing that is gone is reached afterwards, and a second dialog's knob still works.
 TEST_F(FxDialogViews, DialogRemovedDuringDrags) {
-  later(200, [](TZRNDialog& d) {
+  when(has("S"), [](TZRNDialog& d) {
     QWindow* win = d.widget()->windowHandle();
     const QPoint on_plate = in_window(d, "P", QPoint(5, 5));
     QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, on_plate);
@@ -89,7 +89,7 @@ TEST_F(FxDialogViews, DialogRemovedDuringDrags) {
     QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, on_slider);
     QTest::mouseMove(win, on_slider + QPoint(30, 0));
   });
-  later(700, [](TZRNDialog& d) {
+  when(has("K"), [](TZRNDialog& d) {
     QWindow* win = d.widget()->windowHandle();
     QTest::mouseClick(win, Qt::LeftButton, Qt::NoModifier, in_window(d, "K", QPoint(30, 10)));
   });

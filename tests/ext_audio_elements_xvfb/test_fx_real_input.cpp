@@ -132,7 +132,7 @@ TEST_F(FxRealInput, PointerWheelAndKeys) {
     if (!steps[i].act(p)) seen.push_back(std::string(steps[i].label) + " xdotool failed");
     QTimer::singleShot(250, [&run_step, i] { run_step(i + 1); });
   };
-  later(400, [&](TZRNDialog& d) {
+  when(has("DK"), [&](TZRNDialog& d) {
     if (!QTest::qWaitForWindowExposed(d.widget()->windowHandle())) return seen.push_back("not exposed");
     run_step(0);
   });
