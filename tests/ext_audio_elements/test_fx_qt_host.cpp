@@ -3,7 +3,7 @@
 // registered, placed, shown and hidden; a host torn down before REMOVE leaves an element without
 // a parent, answering view 0; a plate that cannot be painted under its host gets a view below
 // the other children; the hooks go with the last plate and come back with the next; wheel
-// input the element does not take is left to the parent.
+// input the element does not take is left to the parent; a window drag ends with its window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,6 +21,7 @@
 #include "ext-audio-elements/core/fx_state.h"
 #include "ext-audio-elements/view/fx_qt_host.h"
 #include "ext-audio-elements/view/fx_qt_view.h"
+#include "ext-audio-elements/view/fx_window_drag.h"
 #include "tests/common/ui_app.h"
 
 namespace zrn::fx {
@@ -166,6 +167,29 @@ TEST_F(FxQtHost, WheelLeftToTheParent) {
   EXPECT_FALSE(wheel_on(view_of("L")));
   EXPECT_TRUE(wheel_on(view_of("K")));
   EXPECT_EQ(query("DLGTEXT", "K"), "11");
+}
+
+// A window drag follows the pointer past 4 points only, and a window closed during the drag
+// ends it: the rest of the pointer's way moves nothing.
+TEST_F(FxQtHost, WindowDrag) {
+  auto window = std::make_unique<QWidget>();
+  window->move(100, 100);
+  FxBeginWindowDrag(window.get(), QPoint(500, 500));
+  FxMoveWindowDrag(QPoint(504, 496));
+  EXPECT_EQ(window->pos(), QPoint(100, 100));
+  FxMoveWindowDrag(QPoint(505, 500));
+  EXPECT_EQ(window->pos(), QPoint(105, 100));
+  FxEndWindowDrag(QPoint(510, 490));
+  EXPECT_EQ(window->pos(), QPoint(110, 90));
+  EXPECT_FALSE(FxWindowDragActive());
+
+  FxBeginWindowDrag(window.get(), QPoint(0, 0));
+  FxMoveWindowDrag(QPoint(20, 20));
+  ASSERT_TRUE(FxWindowDragActive());
+  window.reset();
+  FxMoveWindowDrag(QPoint(40, 40));
+  EXPECT_FALSE(FxWindowDragActive());
+  FxEndWindowDrag(QPoint(50, 50));
 }
 
 }  // namespace
