@@ -21,6 +21,9 @@ class QtViewHost : public FxViewHost {
  public:
   QtViewHost(FxResolveView resolve, FxRegisterView register_view)
       : m_resolve(resolve), m_register(register_view) {}
+  bool uses(FxResolveView resolve, FxRegisterView register_view) const {
+    return m_resolve == resolve && m_register == register_view;
+  }
   ~QtViewHost() override {
     if (m_hooks) m_hooks->unhook_all();
     delete m_hooks.data();
@@ -101,6 +104,8 @@ std::unique_ptr<QtViewHost> g_host;
 }  // namespace
 
 void FxInstallQtViewHost(FxResolveView resolve, FxRegisterView register_view) {
+  // A second Init keeps the host, its views and its hooks.
+  if (g_host && g_host->uses(resolve, register_view)) return;
   FxRemoveQtViewHost();
   if (resolve == nullptr || register_view == nullptr) return;
   g_host = std::make_unique<QtViewHost>(resolve, register_view);
