@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <cmath>
@@ -41,7 +42,7 @@ TVu* ZrnFxView::element() const {
   return nullptr;
 }
 
-void ZrnFxView::paintEvent(QPaintEvent*) {
+void ZrnFxView::paintEvent(QPaintEvent* event) {
   try {
     TVu* e = element();
     if (e == nullptr) return;
@@ -50,9 +51,11 @@ void ZrnFxView::paintEvent(QPaintEvent*) {
       FxPaintSurface(painter, FxPlateTexture(*e), 0, 0);
       return;
     }
+    // Only the part to repaint gets pixels: a huge element costs what the window shows of it.
+    const QRect dirty = event->rect() & rect();
     const double ratio = devicePixelRatioF();
-    const int pw = static_cast<int>(std::ceil(e->Width * ratio));
-    const int ph = static_cast<int>(std::ceil(e->Height * ratio));
+    const int pw = static_cast<int>(std::ceil(dirty.width() * ratio));
+    const int ph = static_cast<int>(std::ceil(dirty.height() * ratio));
     if (pw <= 0 || ph <= 0 || static_cast<int64_t>(pw) * ph > kFxMaxSurfacePixels) return;
     QImage image(pw, ph, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return;
@@ -61,6 +64,7 @@ void ZrnFxView::paintEvent(QPaintEvent*) {
         image.bits(), CAIRO_FORMAT_ARGB32, pw, ph, static_cast<int>(image.bytesPerLine()));
     cairo_surface_set_device_scale(surface, ratio, ratio);
     cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, -dirty.x(), -dirty.y());
     TFxContext* c = FxContextCreate(cr, nullptr);
     FxDrawElement(*e, c, e->Width, e->Height);
     FxContextFree(c);
@@ -68,7 +72,7 @@ void ZrnFxView::paintEvent(QPaintEvent*) {
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
     image.setDevicePixelRatio(ratio);
-    painter.drawImage(QPointF(0, 0), image);
+    painter.drawImage(QPointF(dirty.topLeft()), image);
   } catch (...) {
     // A failed pass draws nothing more; the next one starts afresh.
   }

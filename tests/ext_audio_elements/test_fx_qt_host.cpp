@@ -169,6 +169,28 @@ TEST_F(FxQtHost, WheelLeftToTheParent) {
   EXPECT_EQ(query("DLGTEXT", "K"), "11");
 }
 
+// A view paints only what is shown of it: an element far larger than its dialog costs the
+// dialog's size, and its pixels are those of the whole picture's top left.
+TEST_F(FxQtHost, HugeElementPaintsWhatIsShown) {
+  dialog({"ADD", "LED", "L", "0", "0", "100000", "100000", "80", "", "BACK=102030"});
+  m_dialog->show();
+  const QImage shown = m_dialog->grab().toImage();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.pixelColor(5, 5), QColor(16, 32, 48));
+  EXPECT_EQ(shown.pixelColor(299, 199), QColor(16, 32, 48));
+}
+
+// A plate's host goes first: the plate keeps no host view (a later widget may get the address),
+// and its removal takes the hooks away.
+TEST_F(FxQtHost, PlateHostTornDownFirst) {
+  dialog({"ADD", "PLATE", "P", "0", "0", "300", "200"});
+  ASSERT_NE(FxElements[FxFindByName("P")]->HostView, 0u);
+  m_dialog.reset();
+  EXPECT_EQ(FxElements[FxFindByName("P")]->HostView, 0u);
+  EXPECT_EQ(dialog({"SETPOS", "P", "1", "1", "50", "20"}), 0);
+  EXPECT_EQ(dialog({"REMOVE", "P"}), 0);
+}
+
 // A window drag follows the pointer past 4 points only, and a window closed during the drag
 // ends it: the rest of the pointer's way moves nothing.
 TEST_F(FxQtHost, WindowDrag) {
