@@ -139,6 +139,10 @@ class FakeView : public FxView {
 
 class FakeHost : public FxViewHost {
  public:
+  // Elements left for the fixture's tear-down must not reach a host that is gone.
+  ~FakeHost() override {
+    if (FxCurrentViewHost() == this) FxSetViewHost(nullptr);
+  }
   std::unique_ptr<FxView> create_view(TVu& e) override {
     if (e.Parent != kKnownParent) return nullptr;
     return std::make_unique<FakeView>(log, kViewHandle);
