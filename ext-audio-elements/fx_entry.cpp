@@ -8,6 +8,7 @@
 #include "ext-audio-elements/core/fx_queries.h"
 #include "ext-audio-elements/core/fx_state.h"
 #include "ext-audio-elements/scene/fx_scene.h"
+#include "ext-audio-elements/view/fx_qt_host.h"
 
 #define ZRN_FX_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -25,6 +26,11 @@ ZRN_FX_EXPORT const char* Init(uintptr_t, ExtPostEventProc post, const char*, in
   if (bs != nullptr) *bs = 0;
   zrn::fx::FxEventProc = post;
   zrn::fx::FxReady = true;
+  // Elements get views only in a host that offers its widget look-ups (the runtime does).
+  try {
+    zrn::fx::FxInstallQtViewHostFromProcess();
+  } catch (...) {
+  }
   return zrn::fx::kFxInitList;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ext-audio-elements/core/fx_view.h"
+#include "ext-audio-elements/draw/fx_surface.h"
 
 namespace zrn::fx {
 
@@ -44,6 +45,10 @@ inline constexpr uint32_t kFxDefaultBack = 18u | (20u << 8) | (26u << 16);
 
 // The type index of an upper-cased type word, -1 when it names no type.
 int32_t FxKindOf(std::string_view word);
+
+struct FxSurfaceDeleter {
+  void operator()(TFxSurface* s) const { FxSurfaceFree(s); }
+};
 
 struct TVu {
   std::string Name;  // upper-cased
@@ -89,6 +94,9 @@ struct TVu {
   bool Animating = false;
   int32_t AnimTimer = 0;
   bool Drag = false;
+  // PLATE texture, made on first use for CacheWidth x CacheHeight points.
+  std::unique_ptr<TFxSurface, FxSurfaceDeleter> PlateCache;
+  int32_t CacheWidth = 0, CacheHeight = 0;
   bool Disabled = false;
   bool OwnPlateView = false;
 };

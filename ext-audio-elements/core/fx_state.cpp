@@ -40,6 +40,13 @@ int32_t FxFindByName(std::string_view name) {
   return -1;
 }
 
+const TVu* FxPlateFor(uint64_t parent) {
+  for (const auto& e : FxElements) {
+    if (e->Kind == kPlate && e->Parent == parent) return e.get();
+  }
+  return nullptr;
+}
+
 void FxRemoveElement(int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= FxElements.size()) return;
   // The record goes out of the list first, so a view that calls back while it is torn down
@@ -47,10 +54,16 @@ void FxRemoveElement(int32_t index) {
   std::unique_ptr<TVu> gone = std::move(FxElements[static_cast<size_t>(index)]);
   FxElements.erase(FxElements.begin() + index);
   gone->View.reset();
+  if (!FxOffscreen && g_view_host != nullptr) g_view_host->element_removed(*gone);
 }
 
 void FxInvalidate(TVu& element) {
-  if (element.View) element.View->invalidate();
+  if (element.View) {
+    element.View->invalidate();
+  } else if (element.Kind == kPlate && element.HostView != 0 && !FxOffscreen &&
+             g_view_host != nullptr) {
+    g_view_host->plate_changed(element);
+  }
 }
 
 void FxCreateView(TVu& element) {

@@ -31,6 +31,11 @@ class FxViewHost {
   // Class names of a parent and of its content view, for the debug log; empty when unknown.
   virtual std::string parent_class(uint64_t parent) = 0;
   virtual std::string content_class(uint64_t parent) = 0;
+  // A plate painted under its host view (no view of its own) changed: that view repaints.
+  virtual void plate_changed(const TVu& plate) = 0;
+  // The element has left the list (its view is gone already); plates under host views repaint
+  // them, and the host's hooks go once no such plate is left.
+  virtual void element_removed(const TVu& element) = 0;
 };
 
 // The host in use (none by default); the caller keeps it alive while it is installed.

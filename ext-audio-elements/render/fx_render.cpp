@@ -8,19 +8,19 @@ namespace {
 
 // By type index; types without an entry are not drawn yet.
 constexpr FxRenderer kRenderers[kKindCount] = {
-    FxDrawVuMeter,  // VUMETER
-    nullptr,        // SLIDER
-    nullptr,        // BARGRAPH
-    nullptr,        // KNOB
-    nullptr,        // SEVENSEG
-    nullptr,        // POWER
-    nullptr,        // SWITCH
-    nullptr,        // KEY
-    nullptr,        // COUNTER
-    nullptr,        // CASSETTE
-    FxDrawLed,      // LED
-    nullptr,        // JACK
-    nullptr,        // PLATE
+    FxDrawVuMeter,   // VUMETER
+    FxDrawSlider,    // SLIDER
+    FxDrawBarGraph,  // BARGRAPH
+    FxDrawKnob,      // KNOB
+    FxDrawSevenSeg,  // SEVENSEG
+    FxDrawPower,     // POWER
+    FxDrawSwitch,    // SWITCH
+    FxDrawKey,       // KEY
+    FxDrawCounter,   // COUNTER
+    nullptr,         // CASSETTE
+    FxDrawLed,       // LED
+    FxDrawJack,      // JACK
+    nullptr,         // PLATE
 };
 
 }  // namespace

@@ -12,7 +12,20 @@ namespace zrn::fx {
 using FxRenderer = void (*)(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
 
 void FxDrawVuMeter(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
+void FxDrawSlider(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
+void FxDrawBarGraph(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
+void FxDrawKnob(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
+void FxDrawSevenSeg(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
+void FxDrawPower(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
+void FxDrawSwitch(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
+void FxDrawKey(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
+void FxDrawCounter(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
 void FxDrawLed(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
+void FxDrawJack(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
+
+// The positions of a counter's drums (hundreds, tens, ones) for a reading in tenths: the digit
+// shown plus how far the drum has rolled on towards the next one.
+void FxCounterDrums(int32_t count_tenths, double positions[3]);
 
 // Renderers compute in 32-bit integers with small factors on w and h; above this side no
 // picture can show the element whole anyway, and it is not drawn.

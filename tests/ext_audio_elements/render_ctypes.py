@@ -1,5 +1,6 @@
-"""FxRenderPng and FxRenderScene called from Python through ctypes: a process with no Qt at all
-gets its PNGs, and loading the library brings no Qt library into it."""
+"""FxRenderPng and FxRenderScene called from Python through ctypes: a process with no Qt
+application gets its PNGs, and rendering makes no application object and starts no thread (the
+library links the shared Qt for its dialog views, which only the runtime's process uses)."""
 import ctypes
 import os
 import struct
@@ -37,9 +38,10 @@ def main():
     assert fx.FxRenderPng(13, b"", 0, 10, 10, missing) == -1
     assert not os.path.exists(missing)
 
-    with open("/proc/self/maps") as maps:
-        loaded = maps.read()
-    assert "libQt" not in loaded, "the extension brought Qt into the process"
+    core = ctypes.CDLL("libQt6Core.so.6")
+    application = ctypes.c_void_p.in_dll(core, "_ZN16QCoreApplication4selfE")
+    assert application.value is None, "rendering made a Qt application"
+    assert len(os.listdir("/proc/self/task")) == 1, "rendering started a thread"
     print("ok")
 
 

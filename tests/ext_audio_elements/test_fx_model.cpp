@@ -139,6 +139,10 @@ class FakeView : public FxView {
 
 class FakeHost : public FxViewHost {
  public:
+  // Elements left for the fixture's tear-down must not reach a host that is gone.
+  ~FakeHost() override {
+    if (FxCurrentViewHost() == this) FxSetViewHost(nullptr);
+  }
   std::unique_ptr<FxView> create_view(TVu& e) override {
     if (e.Parent != kKnownParent) return nullptr;
     return std::make_unique<FakeView>(log, kViewHandle);
@@ -147,6 +151,8 @@ class FakeHost : public FxViewHost {
     return parent == kKnownParent ? "TestDialog" : "";
   }
   std::string content_class(uint64_t) override { return "TestContent"; }
+  void plate_changed(const TVu&) override { log.calls.push_back("plate"); }
+  void element_removed(const TVu&) override { log.calls.push_back("removed"); }
 
   static constexpr uint64_t kKnownParent = 0x7f0012345678ull;
   static constexpr uint64_t kViewHandle = 0x7f00aabbccddull;  // above 32 bits
@@ -183,7 +189,7 @@ TEST_F(FxModel, ViewsThroughTheHost) {
   EXPECT_EQ(FxResult, "7|8|50|60|" + std::to_string(FakeHost::kViewHandle));
   host.log.calls.clear();
   dialog({"REMOVE", "K"});
-  EXPECT_EQ(host.log.calls, (std::vector<std::string>{"gone"}));
+  EXPECT_EQ(host.log.calls, (std::vector<std::string>{"gone", "removed"}));
 
   dialog({"SETPARENT", "999", "1", ""});
   dialog({"ADD", "LED", "UNKNOWNPARENT", "0", "0", "20", "20"});

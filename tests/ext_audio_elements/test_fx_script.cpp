@@ -1,5 +1,6 @@
 // The shipped extension in a real run: zrnrun verifies the build's signature of zrn64fx70.so
-// and loads it with EXTERNAL under either spelling of its name; a changed byte is refused.
+// and loads it with EXTERNAL under either spelling of its name; a changed byte is refused; a
+// dialog's elements get views the runtime's window functions know.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,9 +19,11 @@ using zrn::test::ScriptRun;
 using zrn::test::TempDir;
 using zrn::test::write_file;
 
-ScriptRun run_in(const TempDir& dir, const std::string& source) {
+ScriptRun run_in(const TempDir& dir, const std::string& source,
+                 std::vector<std::pair<std::string, std::string>> env = {}) {
   RunOptions o;
   o.cwd = dir.path();
+  o.env = std::move(env);
   return run_script(source, o);
 }
 
@@ -52,6 +55,44 @@ TEST(FxScript, ChangedLibraryRefused) {
   const ScriptRun r = run_in(dir, "OPTION ERRORTRAP,T\nEXTERNAL zrnfx70\n:T\n"
                                   "WRITELINE CONSOLE,@ERROR(EN)\n");
   EXPECT_EQ(r.out, "28|1\r\n");
+}
+
+// A dialog's elements: values and counter readings through @DLGTEXT, positions through
+// @DLGPOS with the view's handle (which @WINEXISTS-style window functions resolve), SET, CLEAR,
+// REMOVE; a plate painted under the dialog has no view of its own; the debug log names the
+// parent's and the content's classes and the hooks set and removed.
+TEST(FxScript, DialogElements) {
+  TempDir dir;
+  install(dir);
+  const ScriptRun r = run_in(dir, R"(EXTERNAL zrnfx70
+DIALOG CREATE,Main,-1,0,300,200
+DIALOG ADD,PLATE,P,0,0,300,200
+DIALOG ADD,KNOB,K,10,20,60,60,40,,SCALE
+DIALOG ADD,COUNTER,C,80,20,90,30,12
+DIALOG SET,K,75
+DIALOG SET,C,"-0,5"
+WRITELINE CONSOLE,[@DLGTEXT(K)][@DLGTEXT(C)]
+WRITELINE CONSOLE,[@DLGPOS(K,TLWH)]
+WRITELINE CONSOLE,@DLGPOS(K,I)
+WRITELINE CONSOLE,[@DLGPOS(P,I)]
+DIALOG CLEAR,K
+WRITELINE CONSOLE,[@DLGTEXT(K)]
+DIALOG REMOVE,P
+DIALOG REMOVE,K
+WRITELINE CONSOLE,[@OK()]
+)", {{"ZRNFX_DEBUG", "1"}});
+  ASSERT_TRUE(r.packed) << r.pack_output;
+  // The handle comes as "%" and the unsigned number; the plate's view is none.
+  const std::string lead = "[75][999.5]\r\n[10|20|60|60]\r\n%";
+  ASSERT_EQ(r.out.substr(0, lead.size()), lead) << r.out << r.err;
+  const size_t end = r.out.find("\r\n", lead.size());
+  EXPECT_GT(std::stoull(r.out.substr(lead.size(), end - lead.size())), 0u);
+  EXPECT_EQ(r.out.substr(end), "\r\n[%0]\r\n[0]\r\n[1]\r\n");
+  EXPECT_NE(r.err.find("zrnfx: SETPARENT "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(" -> contenu "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("zrnfx: crochets poses sur "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("zrnfx: crochets retires\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.exit_code, 0);
 }
 
 }  // namespace

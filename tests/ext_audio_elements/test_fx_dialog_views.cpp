@@ -1,0 +1,113 @@
+// Audio-style elements in a real dialog, in-process on the offscreen platform: each element is
+// a view on top of its placeholder; a plate is painted under the dialog's own controls (a grab
+// shows its texture around an EDIT, and the EDIT on top) and goes with REMOVE; removing a
+// dialog while a plate drags its window or a slider is held leaves everything working.
+#include <QTest>
+#include <QWindow>
+
+#include "ext-audio-elements/core/fx_element.h"
+#include "ext-audio-elements/core/fx_state.h"
+#include "ext-audio-elements/render/fx_plate.h"
+#include "tests/ext_audio_elements/fx_dialog_harness.h"
+
+namespace zrn::fx::test {
+namespace {
+
+Rgb rgb_at(const QImage& image, int x, int y) {
+  const QColor c = image.pixelColor(x, y);
+  return {c.red(), c.green(), c.blue()};
+}
+
+// The texture a 300 x 200 default plate has, drawn here independently of the dialog.
+class PlatePixels {
+ public:
+  PlatePixels() {
+    m_plate.Kind = kPlate;
+    m_plate.Width = 300;
+    m_plate.Height = 200;
+    m_surface = FxPlateTexture(m_plate);
+  }
+  Rgb at(int x, int y) const {
+    cairo_surface_flush(m_surface->image);
+    const unsigned char* row = cairo_image_surface_get_data(m_surface->image) +
+                               static_cast<size_t>(y) * cairo_image_surface_get_stride(m_surface->image);
+    uint32_t px;
+    std::memcpy(&px, row + 4 * static_cast<size_t>(x), 4);
+    return {static_cast<int>((px >> 16) & 255), static_cast<int>((px >> 8) & 255),
+            static_cast<int>(px & 255)};
+  }
+
+ private:
+  TVu m_plate;
+  const TFxSurface* m_surface = nullptr;
+};
+
+using FxDialogViews = FxDialogRun;
+
+TEST_F(FxDialogViews, PlateUnderStandardControls) {
+  const PlatePixels plate;
+  QImage with_plate, without_plate;
+  bool led_is_a_view = false;
+  when(has("L"), [&](TZRNDialog& d) {
+    with_plate = d.widget()->grab().toImage();
+    led_is_a_view = view_of(d, "L") != nullptr;
+    when(lacks("P"), [&](TZRNDialog& d2) { without_plate = d2.widget()->grab().toImage(); });
+  });
+  const zrn::test::RunResult r = run(
+      "DIALOG ADD,PLATE,P,0,0,300,200\n"
+      "DIALOG ADD,EDIT,E1,20,20,100,24\n"
+      "DIALOG ADD,LED,L,100,20,40,40,80\n"
+      "DIALOG SHOW\n"
+      "WRITELINE CONSOLE,[@DLGPOS(P,I)][@DLGTEXT(L)]\n"
+      "WAIT 0.5\n"
+      "DIALOG REMOVE,P\n"
+      "WAIT 0.5\n");
+  EXPECT_EQ(r.out, "[%0][80]\r\n") << "a plate under the dialog has no view of its own";
+  ASSERT_FALSE(with_plate.isNull());
+  ASSERT_FALSE(without_plate.isNull());
+  EXPECT_TRUE(led_is_a_view);
+  // Plate rows and edges where nothing covers it; the EDIT and the LED stay on top.
+  for (const QPoint p : {QPoint(0, 0), QPoint(5, 1), QPoint(150, 150), QPoint(299, 120),
+                         QPoint(200, 199), QPoint(250, 60)}) {
+    EXPECT_EQ(rgb_at(with_plate, p.x(), p.y()), plate.at(p.x(), p.y())) << p.x() << "," << p.y();
+    EXPECT_NE(rgb_at(without_plate, p.x(), p.y()), plate.at(p.x(), p.y())) << p.x() << "," << p.y();
+  }
+  EXPECT_EQ(rgb_at(with_plate, 60, 30), rgb_at(without_plate, 60, 30)) << "the EDIT is on top";
+  EXPECT_EQ(rgb_at(with_plate, 20, 100), (Rgb{200, 201, 204})) << "the LED's own background";
+}
+
+// A DRAG plate moves the window, then a slider is held and dragged; the dialog goes meanwhile.
+// Nothing that is gone is reached afterwards, and a second dialog's knob still works.
+TEST_F(FxDialogViews, DialogRemovedDuringDrags) {
+  when(has("S"), [](TZRNDialog& d) {
+    QWindow* win = d.widget()->windowHandle();
+    const QPoint on_plate = in_window(d, "P", QPoint(5, 5));
+    QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, on_plate);
+    QTest::mouseMove(win, on_plate + QPoint(20, 20));
+    QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, on_plate + QPoint(20, 20));
+    const QPoint on_slider = in_window(d, "S", QPoint(10, 10));
+    QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, on_slider);
+    QTest::mouseMove(win, on_slider + QPoint(30, 0));
+  });
+  when(has("K"), [](TZRNDialog& d) {
+    QWindow* win = d.widget()->windowHandle();
+    QTest::mouseClick(win, Qt::LeftButton, Qt::NoModifier, in_window(d, "K", QPoint(30, 10)));
+  });
+  const zrn::test::RunResult r = run(
+      "DIALOG ADD,PLATE,P,0,0,300,40,,,DRAG\n"
+      "DIALOG ADD,SLIDER,S,50,20,200,30\n"
+      "DIALOG SHOW\n"
+      "WAIT 0.4\n"
+      "WRITELINE CONSOLE,[@EVENT()]\n"
+      "DIALOG CLOSE\n"
+      "DIALOG CREATE,Second,-1,0,200,100\n"
+      "DIALOG ADD,KNOB,K,0,0,60,60\n"
+      "DIALOG SHOW\n"
+      "WAIT 0.6\n"
+      "WRITELINE CONSOLE,[@DLGTEXT(K)]\n");
+  EXPECT_EQ(r.out.substr(0, 11), "[SCHANGE]\r\n") << r.out;
+  EXPECT_EQ(r.out.substr(r.out.find('\n') + 1), "[50]\r\n") << r.out;
+}
+
+}  // namespace
+}  // namespace zrn::fx::test
