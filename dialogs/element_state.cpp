@@ -192,6 +192,8 @@ bool TZRNDialog::SHOWTIP(std::string_view name, const std::string&, const std::s
   return is_identifier(name);
 }
 
+namespace {
+
 // Menu entries' marks from the registry: value k = "1" checks, subkey MenuCtrl value k = "X"
 // disables.
 bool menu_mark_checked(const std::string& caption) {
@@ -200,6 +202,8 @@ bool menu_mark_checked(const std::string& caption) {
 bool menu_mark_disabled(const std::string& caption) {
   return upper_ascii(RTUTILS::GETSTRINGFROMREGISTRY("MenuCtrl", caption, "")) == "X";
 }
+
+}  // namespace
 
 void TZRNDialog::POPUP(const std::string& items, int32_t x, int32_t y) {
   QPoint at = x < 0 ? QCursor::pos() : QPoint(x, y);
