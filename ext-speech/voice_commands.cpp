@@ -41,12 +41,11 @@ void cmd_load(CommandCall& c) {
     return;
   }
   {
-    std::lock_guard<std::recursive_mutex> engine(ENGINELOCK());
     StateGuard lock(STATELOCK());
     VoiceState& s = VS();
     s.MODELPATH = model;
     // The engine library stays for the life of the process, and with it its folder.
-    if (ENGINE().ENGINEHANDLE == nullptr) s.ENGINEDIR = folder;
+    if (!ENGINE().library_loaded.load()) s.ENGINEDIR = folder;
     s.WANTGPU = device == "GPU";
     s.STATUSTEXT = "LOADING";
   }

@@ -4,6 +4,7 @@
 
 #include <whisper.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -38,6 +39,9 @@ struct TEngineFn {
 
 struct EngineState {
   void* ENGINEHANDLE = nullptr;
+  // Set once ENGINEHANDLE is; read without ENGINELOCK by LOAD, which must not wait for a
+  // running recognition or live-model load just to learn whether the folder may still change.
+  std::atomic<bool> library_loaded{false};
   TEngineFn ENGINEFN;
   whisper_context* MAINCONTEXT = nullptr;
   whisper_context* LIVECONTEXT = nullptr;

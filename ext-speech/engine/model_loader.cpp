@@ -83,6 +83,7 @@ bool load_engine_library() {
     return false;
   }
   e.ENGINEHANDLE = handle;
+  e.library_loaded.store(true);
   BINDENGINE(handle);
   if (e.ENGINEFN.log_set != nullptr) e.ENGINEFN.log_set(ENGINELOG, nullptr);
   if (e.ENGINEFN.backend_load_all_from_path != nullptr) {
@@ -167,7 +168,7 @@ void model_loader(void*) {
   {
     StateGuard lock(STATELOCK());
     // The default engine folder is the model's, settled before anything is looked for in it.
-    if (ENGINE().ENGINEHANDLE == nullptr && VS().ENGINEDIR.empty()) {
+    if (!ENGINE().library_loaded.load() && VS().ENGINEDIR.empty()) {
       VS().ENGINEDIR = folder_of(VS().MODELPATH);
     }
     VS().ENGINEDIR = with_separator(VS().ENGINEDIR);

@@ -202,6 +202,53 @@ TEST(EngineLoad, BusySecondLoadAndDefaultFolder) {
                        "/\r\nTIMER\r\n");
 }
 
+// FIT counts the leading prompt items that stay within 220 tokens (the stub makes one token per
+// word); the whole prompt is kept when it fits.
+TEST(EngineLoad, PromptFitWithTheMainModel) {
+  const LoadCase c;
+  std::string long_prompt;
+  for (int i = 0; i < 60; ++i) long_prompt += (i ? ", " : "") + std::string("one two three four");
+  const ScriptRun r = c.run("VOICE LOAD," + c.model + "," + c.engine_dir + "\n"
+                            "WAIT EVENT,20\n"
+                            "WRITELINE CONSOLE,@EVENT()|@VOICE(FIT,\"alpha beta, gamma\")|"
+                            "@VOICE(FIT,\"" + long_prompt + "\")|@VOICE(FIT,)\n");
+  // 55 items of four words: 220 tokens.
+  EXPECT_EQ(r.out, "VOICEREADY|2|55|0\r\n") << r.err;
+}
+
+// LIVEMODEL: loaded after the main model with the greedy warm-up; the same path again starts
+// nothing; a file that cannot be loaded is logged; an empty path frees the live context.
+TEST(EngineLoad, LiveModel) {
+  const LoadCase c;
+  const std::string live = c.dir.path() + "/live.bin";
+  put(live, "stub live model");
+  const ScriptRun r = c.run("VOICE LIVEMODEL," + live + "\n"
+                            "VOICE LIVEMODEL," + live + "\n"
+                            "VOICE LOAD," + c.model + "," + c.engine_dir + "\n"
+                            "WAIT EVENT,20\n"
+                            "WAIT 1\n"
+                            "VOICE LIVEMODEL," + c.dir.path() + "/missing.bin\n"
+                            "WAIT 1\n"
+                            "VOICE LIVEMODEL,\n"
+                            "WRITELINE CONSOLE,@EVENT()\n");
+  EXPECT_EQ(r.out, "VOICEREADY\r\n") << r.err;
+  const std::string log = c.sonvex_log();
+  EXPECT_EQ(log.find("[Sonvex] live model asked: " + live + "\r\n"),
+            log.rfind("[Sonvex] live model asked: " + live + "\r\n"));
+  EXPECT_NE(log.find("[Sonvex] live model " + live + ", "), std::string::npos) << log;
+  EXPECT_NE(log.find("[Sonvex] live model: cannot load " + c.dir.path() + "/missing.bin\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("[Sonvex] live model asked: \r\n"), std::string::npos) << log;
+  const std::string stub = c.stub_log();
+  EXPECT_NE(stub.find("init path=" + live + " use_gpu=0\n" +
+                      "full_default_params_by_ref strategy=0\nfree_params\n" +
+                      warmup_line(live, 0, 384)),
+            std::string::npos)
+      << stub;
+  EXPECT_NE(stub.find("free " + live + "\n"), std::string::npos) << stub;
+}
+
 // Thread counts for a recognition run from the physical core count (4 when unknown).
 TEST(EngineLoad, ThreadCountRule) {
   const int cores[] = {0, 1, 2, 3, 4, 6, 8, 10, 64};
