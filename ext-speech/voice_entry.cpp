@@ -23,10 +23,12 @@ std::string& result_text() {
 }  // namespace
 
 const char* voice_init(ExtPostEventProc post, int32_t* max_par, int32_t* buf_size) {
-  VOICEINIT();
-  {
+  try {
+    VOICEINIT();
     std::lock_guard<std::recursive_mutex> lock(STATELOCK());
     VS().EVENTPROC = post;
+  } catch (...) {
+    // Out of memory at start-up: the names are still answered; calls report their own failures.
   }
   if (max_par != nullptr) *max_par = kMaxPar;
   if (buf_size != nullptr) *buf_size = 0;

@@ -58,8 +58,8 @@ void warm_up(whisper_context* ctx, const whisper_full_params& defaults, bool on_
   p.print_progress = false;
   p.language = "fr";
   if (!on_gpu) p.audio_ctx = 384;
-  static const std::vector<float> silence(kWarmupSamples, 0.0f);
-  ENGINE().ENGINEFN.full(ctx, p, silence.data(), kWarmupSamples);
+  static const std::vector<float>* silence = new std::vector<float>(kWarmupSamples, 0.0f);
+  ENGINE().ENGINEFN.full(ctx, p, silence->data(), kWarmupSamples);
 }
 
 void free_context(whisper_context*& ctx) {
