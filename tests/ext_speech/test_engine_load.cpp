@@ -170,6 +170,8 @@ TEST(EngineLoad, ErrorTexts) {
       {"layout_many_threads", "full", "threads=300\n", false, false,
        "whisper.dll: unexpected version (parameters layout)"},
       {"model_fails", "full", "model=fail\n", false, false, "Cannot load the model: "},
+      {"engine_throws", "full", "model=throw\n", false, false,
+       "Loading the model: stub engine failure"},
       {"model_missing", "full", "", false, true, "Cannot load the model: "},
   };
   for (const Row& row : rows) {

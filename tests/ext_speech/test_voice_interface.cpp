@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -261,21 +262,26 @@ TEST_F(VoiceInterface, LoadIsRefusedWhileBusy) {
   SETSTATUS("NOMODEL");
 }
 
-// Regression: a worker thread's error text during a command does not make the command fail,
-// and a command's own failure stays a failure even when the shared text is rewritten.
+// Regression: worker threads write the shared error text at any time (without a microphone the
+// poll thread does so every 2 s). Successful commands stay successful while that happens, and a
+// failed command stays failed when the text is rewritten after it.
 TEST_F(VoiceInterface, FailureIsThePerCallFlagNotTheSharedText) {
-  std::thread writer([] { SETERROR("No microphone (100)"); });
+  std::atomic<bool> stop{false};
+  std::thread writer([&stop] {
+    while (!stop) SETERROR("No microphone (100)");
+  });
+  int failures = 0;
+  for (int i = 0; i < 2000; ++i) {
+    if (command({"VOICE", "LANGUAGE", "fr"}) != 0) ++failures;
+  }
+  stop = true;
   writer.join();
-  EXPECT_EQ(command({"VOICE", "LANGUAGE", "fr"}), 0);
-  // Written during the call by another thread: the call still succeeds.
-  SETSTATUS("READY");
-  CallFailureScope outer;  // the test thread's own scope is not the command's
-  EXPECT_EQ(command({"VOICE", "CANCEL"}), 0);
-  EXPECT_FALSE(outer.failed());
-  SETSTATUS("NOMODEL");
+  EXPECT_EQ(failures, 0);
   EXPECT_EQ(command({"VOICE", "STOP"}), -1);
-  SETERROR("");  // a later rewrite does not turn the failure into success
+  SETERROR("");
   EXPECT_EQ(voice_status(), -1);
+  EXPECT_EQ(command({"VOICE", "STOP"}), -1);
+  EXPECT_EQ(error_text(), "Not recording");
 }
 
 // Missing items read as empty; beyond the items the host always writes, an empty item ends the
