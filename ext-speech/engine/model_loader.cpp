@@ -169,7 +169,9 @@ void model_loader(void*) {
     StateGuard lock(STATELOCK());
     // The default engine folder is the model's, settled before anything is looked for in it.
     if (!ENGINE().library_loaded.load() && VS().ENGINEDIR.empty()) {
+      // A model named without a folder lies in the current one, not in the root folder.
       VS().ENGINEDIR = folder_of(VS().MODELPATH);
+      if (VS().ENGINEDIR.empty()) VS().ENGINEDIR = "./";
     }
     VS().ENGINEDIR = with_separator(VS().ENGINEDIR);
     dir = VS().ENGINEDIR;

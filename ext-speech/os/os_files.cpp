@@ -70,7 +70,7 @@ bool MAKEDIRS(const std::string& path) {
     const size_t slash = path.find('/', pos);
     const size_t end = slash == std::string::npos ? path.size() : slash;
     partial = path.substr(0, end);
-    if (!partial.empty() && ::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (!partial.empty() && ::mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST) return false;
     if (slash == std::string::npos) break;
     pos = slash + 1;
   }

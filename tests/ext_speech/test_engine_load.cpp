@@ -204,6 +204,26 @@ TEST(EngineLoad, BusySecondLoadAndDefaultFolder) {
                        "/\r\nTIMER\r\n");
 }
 
+// Regression: a model named without a folder and no engine folder means the current folder
+// (not the root folder).
+TEST(EngineLoad, RelativeModelUsesTheCurrentFolder) {
+  const LoadCase c;
+  for (const char* file : {"zrn64speech70.so", "zrn64speech70.so.sig"}) {
+    put(c.engine_dir + "/" + file, slurp(kBin + "/" + file));
+  }
+  put(c.engine_dir + "/model.bin", "stub model");
+  RunOptions o;
+  o.cwd = c.engine_dir;
+  o.env = {{"ZRN_STUB_WHISPER_LOG", c.dir.path() + "/stub.log"}};
+  const ScriptRun r = run_script("EXTERNAL zrnspeech70\n"
+                                 "VOICE LOAD,model.bin\n"
+                                 "WAIT EVENT,20\n"
+                                 "WRITELINE CONSOLE,@EVENT()|@VOICE(STATUS)|@VOICE(ENGINE)\n",
+                                 o);
+  EXPECT_EQ(r.out, "VOICEREADY|READY|./\r\n") << r.err;
+  EXPECT_NE(c.stub_log().find("init path=model.bin use_gpu=0\n"), std::string::npos);
+}
+
 // FIT counts the leading prompt items that stay within 220 tokens (the stub makes one token per
 // word); the whole prompt is kept when it fits.
 TEST(EngineLoad, PromptFitWithTheMainModel) {
