@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,19 @@ constexpr int32_t kPromptTokenLimit = 220;
 constexpr int kTokenRoom = 1024;
 
 using StateGuard = std::lock_guard<std::recursive_mutex>;
+
+// Set when the process starts to exit: a running warm-up stops at its next check.
+std::atomic<bool> g_exiting{false};
+
+bool abort_when_exiting(void*) { return g_exiting.load(); }
+
+// Process exit, registered right after the engine library is loaded so that it runs before the
+// library's own static destructors: it waits until no thread is inside the engine and then
+// keeps ENGINELOCK, so that none enters it again while the engine is torn down.
+void ENGINEEXIT() {
+  g_exiting.store(true);
+  ENGINELOCK().lock();
+}
 
 bool exists(const std::string& path) {
   struct stat st {};
@@ -58,6 +72,8 @@ void warm_up(whisper_context* ctx, const whisper_full_params& defaults, bool on_
   p.print_progress = false;
   p.language = "fr";
   if (!on_gpu) p.audio_ctx = 384;
+  p.abort_callback = abort_when_exiting;
+  p.abort_callback_user_data = nullptr;
   static const std::vector<float>* silence = new std::vector<float>(kWarmupSamples, 0.0f);
   ENGINE().ENGINEFN.full(ctx, p, silence->data(), kWarmupSamples);
 }
@@ -82,6 +98,9 @@ bool load_engine_library() {
     SETERROR("Cannot load whisper.dll (" + decimal(err) + ")");
     return false;
   }
+  // Once now, for the library's own statics, and again below for those of its backends, which
+  // the next steps create.
+  std::atexit(ENGINEEXIT);
   e.ENGINEHANDLE = handle;
   e.library_loaded.store(true);
   BINDENGINE(handle);
@@ -92,6 +111,7 @@ bool load_engine_library() {
     e.ENGINEFN.backend_load_all_from_path(bare.c_str());
   }
   const std::string gpu = PICKGPU();
+  std::atexit(ENGINEEXIT);
   StateGuard lock(STATELOCK());
   VS().GPUNAME = gpu;
   return true;
@@ -334,6 +354,7 @@ std::string FITFUNCTION(const std::string& text) {
 }
 
 void UNLOADMODELS() {
+  g_exiting.store(true);
   {
     StateGuard lock(STATELOCK());
     ++VS().LIVEGEN;

@@ -54,6 +54,21 @@ TEST_F(RealEngine, LoadThroughTheRuntime) {
   EXPECT_NE(log.find("whisper_"), std::string::npos) << log;
 }
 
+// A script that ends while the model is still loading or warming up ends normally: exit waits
+// for the loader to leave the engine before the engine's own statics are torn down.
+TEST_F(RealEngine, ExitWhileLoading) {
+  RunOptions o;
+  o.cwd = kBin;
+  for (int i = 1; i < 4; ++i) {
+    const ScriptRun r = run_script("EXTERNAL zrnspeech70\n"
+                                   "VOICE LOAD," + model() + "," + kBin + "\n"
+                                   "WAIT 0." + std::to_string(i * 3) + "\n",
+                                   o);
+    EXPECT_EQ(r.exit_code, 0) << i << r.err;
+    EXPECT_EQ(r.signal, 0) << i;
+  }
+}
+
 TEST_F(RealEngine, RecognitionOfSyntheticSpeech) {
   using namespace zrn::voice;
   const std::vector<float> samples = synthetic_speech(
