@@ -26,6 +26,13 @@ constexpr int32_t kHeads = 2;
 constexpr int32_t kLayers = 1;
 constexpr int32_t kMels = 80;
 constexpr int32_t kFftBins = 201;
+constexpr int32_t kEndOfText = 50256;
+
+// The decoder's output, after a final norm with bias 1, leans on the end-of-text row, so every
+// window ends after a token or two: recognitions stay short whatever the audio.
+void favour_end_of_text(std::vector<float>& embedding) {
+  for (int32_t i = 0; i < kState; ++i) embedding[static_cast<size_t>(kEndOfText) * kState + i] = 1.0f;
+}
 
 class Writer {
  public:
@@ -38,7 +45,8 @@ class Writer {
 
   // One tensor: dimension count, name length, type (0 f32, 1 f16), sizes, name, values.
   // Weight matrices and convolution kernels are half floats, as the engine computes them.
-  void tensor(const std::string& name, std::vector<int32_t> ne, float scale, float offset) {
+  void tensor(const std::string& name, std::vector<int32_t> ne, float scale, float offset,
+              void (*adjust)(std::vector<float>&) = nullptr) {
     const bool half = ne.size() >= 2 && name.find("positional_embedding") == std::string::npos &&
                       name.find(".bias") == std::string::npos;
     i32(static_cast<int32_t>(ne.size()));
@@ -56,6 +64,7 @@ class Writer {
       const float unit = static_cast<float>((m_seed >> 40) & 0xFFFFFF) / 16777216.0f - 0.5f;
       v = offset + scale * unit;
     }
+    if (adjust != nullptr) adjust(values);
     if (!half) {
       m_out.write(reinterpret_cast<const char*>(values.data()),
                   static_cast<std::streamsize>(values.size() * 4));
@@ -187,9 +196,9 @@ bool write_tiny_model(const std::string& vocab_json, const std::string& path, st
   w.tensor("encoder.ln_post.bias", {kState}, 0.0f, 0.0f);
   for (int i = 0; i < kLayers; ++i) block(w, "encoder.blocks." + std::to_string(i) + ".", false);
   w.tensor("decoder.positional_embedding", {kState, kTextCtx}, 0.04f, 0.0f);
-  w.tensor("decoder.token_embedding.weight", {kState, kVocab}, 0.04f, 0.0f);
+  w.tensor("decoder.token_embedding.weight", {kState, kVocab}, 0.04f, 0.0f, favour_end_of_text);
   w.tensor("decoder.ln.weight", {kState}, 0.0f, 1.0f);
-  w.tensor("decoder.ln.bias", {kState}, 0.0f, 0.0f);
+  w.tensor("decoder.ln.bias", {kState}, 0.0f, 1.0f);
   for (int i = 0; i < kLayers; ++i) block(w, "decoder.blocks." + std::to_string(i) + ".", true);
   if (!w.ok()) {
     error = "cannot write " + path;

@@ -7,7 +7,8 @@
 
 namespace zrn::test {
 
-// Writes the model to `path` from the vocabulary file (token -> id, GPT-2 byte-level form).
+// Writes the model to `path` from the vocabulary file (token -> id, GPT-2 byte-level form). Its
+// made-up weights end every window after a token or two, so runs are short and steady.
 // False with `error` set when the vocabulary cannot be read or the file cannot be written.
 bool write_tiny_model(const std::string& vocab_json, const std::string& path, std::string& error);
 
