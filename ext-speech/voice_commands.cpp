@@ -115,7 +115,14 @@ void cmd_testkey(CommandCall& c) {
   }
   c.args.next_upper();
   const std::string action = c.args.next_upper();
-  if (action == "OTHER" || action == "ESC") CANCELRECORDING();
+  // The key tables are not built, so DOWN and UP press nothing; OTHER still cancels a recording
+  // held with the key, ESC any recording.
+  bool held;
+  {
+    StateGuard lock(STATELOCK());
+    held = VS().PTTSTATE == 1;
+  }
+  if (action == "ESC" || (action == "OTHER" && held)) CANCELRECORDING();
 }
 
 void cmd_start(CommandCall& c) {
