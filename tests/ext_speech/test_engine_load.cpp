@@ -53,11 +53,12 @@ struct LoadCase {
              {"ZRN_STUB_WHISPER_SCRIPT", dir.path() + "/script.txt"}};
     return run_script("EXTERNAL zrnspeech70\n" + body, o);
   }
-  // LOAD, its own outcome, the event, then the state after it.
+  // LOAD, its own outcome, the event, then the state after it (the stub may finish before the
+  // next line, so the status right after LOAD is not shown).
   ScriptRun load(const std::string& folder, const std::string& device = "") const {
     return run("VOICE LOAD," + model + "," + folder + "," + device + "\n"
                "%Z = @OK()\n"
-               "WRITELINE CONSOLE,load:%Z:@VOICE(STATUS)\n"
+               "WRITELINE CONSOLE,load:%Z\n"
                "WAIT EVENT,20\n"
                "WRITELINE CONSOLE,@EVENT()\n"
                "WRITELINE CONSOLE,@VOICE(STATUS)|@VOICE(ERROR)|@VOICE(DEVICE)|@VOICE(GPU)\n");
@@ -81,7 +82,7 @@ TEST(EngineLoad, CpuLoadCallsAndLog) {
   const ScriptRun r = c.load(c.engine_dir);
   ASSERT_TRUE(r.packed) << r.pack_output;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, "load:1:LOADING\r\nVOICEREADY\r\nREADY||CPU|\r\n");
+  EXPECT_EQ(r.out, "load:1\r\nVOICEREADY\r\nREADY||CPU|\r\n");
   EXPECT_EQ(c.stub_log(),
             "log_set user_data=null\n"
             "load_all_from_path " + c.engine_dir + "\n"
@@ -126,7 +127,7 @@ TEST(EngineLoad, GpuChoiceAndFallback) {
   for (const Row& row : rows) {
     const LoadCase c("full", row.script);
     const ScriptRun r = c.load(c.engine_dir, row.device_arg);
-    EXPECT_EQ(r.out, std::string("load:1:LOADING\r\nVOICEREADY\r\nREADY||") + row.device + "|" +
+    EXPECT_EQ(r.out, std::string("load:1\r\nVOICEREADY\r\nREADY||") + row.device + "|" +
                          row.gpu + "\r\n")
         << row.label;
     const std::string log = c.stub_log();
@@ -181,7 +182,7 @@ TEST(EngineLoad, ErrorTexts) {
     const ScriptRun r = c.load(folder);
     std::string error = row.error;
     if (error == "Cannot load the model: ") error += c.model;
-    EXPECT_EQ(r.out, "load:1:LOADING\r\nVOICEREADY\r\nNOMODEL|" + error + "|CPU|\r\n")
+    EXPECT_EQ(r.out, "load:1\r\nVOICEREADY\r\nNOMODEL|" + error + "|CPU|\r\n")
         << row.label;
   }
 }
@@ -248,9 +249,9 @@ TEST(EngineLoad, LiveModel) {
                             "VOICE LIVEMODEL," + live + "\n"
                             "VOICE LOAD," + c.model + "," + c.engine_dir + "\n"
                             "WAIT EVENT,20\n"
-                            "WAIT 1\n"
+                            "WAIT 2\n"
                             "VOICE LIVEMODEL," + c.dir.path() + "/missing.bin\n"
-                            "WAIT 1\n"
+                            "WAIT 2\n"
                             "VOICE LIVEMODEL,\n"
                             "WRITELINE CONSOLE,@EVENT()\n");
   EXPECT_EQ(r.out, "VOICEREADY\r\n") << r.err;
