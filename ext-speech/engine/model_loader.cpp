@@ -37,13 +37,6 @@ std::atomic<bool> g_exiting{false};
 
 bool abort_when_exiting(void*) { return g_exiting.load(); }
 
-// Process exit, registered right after the engine library is loaded so that it runs before the
-// library's own static destructors: it waits until no thread is inside the engine and then
-// keeps ENGINELOCK, so that none enters it again while the engine is torn down.
-void ENGINEEXIT() {
-  g_exiting.store(true);
-  ENGINELOCK().lock();
-}
 
 bool exists(const std::string& path) {
   struct stat st {};
@@ -277,6 +270,11 @@ int32_t token_count(const std::string& text) {
 }
 
 }  // namespace
+
+void ENGINEEXIT() {
+  g_exiting.store(true);
+  ENGINELOCK().lock();
+}
 
 std::string folder_of(const std::string& path) {
   const size_t slash = path.rfind('/');

@@ -28,6 +28,14 @@ std::string FITFUNCTION(const std::string& text);
 // none). Registered as a process-exit handler by the first successful load.
 void UNLOADMODELS();
 
+// Process exit: waits until no thread is inside the engine (a running warm-up stops early) and
+// then keeps ENGINELOCK, so that none enters it again while the engine is torn down. Registered
+// right after the engine library is loaded and again after its backends are set up, so that one
+// of them runs before the destructors of whatever the engine created by then. (Registering it at
+// library start as well made things worse: exit then stalls half-way while the loader still
+// calls into the host.)
+void ENGINEEXIT();
+
 // The folder part of a path with its "/"; "" when it has none.
 std::string folder_of(const std::string& path);
 // The path with "/" at the end, added only when missing.
