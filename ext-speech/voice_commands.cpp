@@ -1,0 +1,269 @@
+// The VOICE sub-command table. Mechanisms that live elsewhere (capture, keys, typing, the pill
+// window) answer here as they do in their current state.
+#include "ext-speech/voice_commands.h"
+
+#include <mutex>
+
+#include "ext-speech/engine/engine_binding.h"
+#include "ext-speech/engine/model_loader.h"
+#include "ext-speech/recording.h"
+#include "ext-speech/voice_state.h"
+#include "support/ascii.h"
+
+namespace zrn::voice {
+namespace {
+
+using StateGuard = std::lock_guard<std::recursive_mutex>;
+using Handler = void (*)(CommandCall&);
+
+constexpr int32_t kSamplesPerSecond = 16000;
+
+std::string not_ready(const std::string& status) { return "Not ready (" + status + ")"; }
+
+void clear_live_typed() {
+  StateGuard lock(STATELOCK());
+  VS().LIVETYPED.clear();
+  VS().LIVETYPEDCOUNT = 0;
+}
+
+int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+void cmd_load(CommandCall& c) {
+  const std::string model = c.args.next_trimmed();
+  const std::string folder = c.args.next_trimmed();
+  const std::string device = c.args.next_upper();
+  if (model.empty()) {
+    c.result = kStatusMissingParameter;
+    return;
+  }
+  if (c.status == "LOADING" || c.status == "RECORDING" || c.status == "BUSY") {
+    SETERROR("Busy (" + c.status + ")");
+    return;
+  }
+  {
+    StateGuard lock(STATELOCK());
+    VoiceState& s = VS();
+    s.MODELPATH = model;
+    // The engine library stays for the life of the process, and with it its folder.
+    if (!ENGINE().library_loaded.load()) s.ENGINEDIR = folder;
+    s.WANTGPU = device == "GPU";
+    s.STATUSTEXT = "LOADING";
+  }
+  if (!STARTMODELLOADER()) {
+    SETSTATUS("NOMODEL");
+    SETERROR("Cannot create the loading thread");
+  }
+}
+
+void cmd_language(CommandCall& c) {
+  const std::string lang = c.args.next_lower();
+  StateGuard lock(STATELOCK());
+  VS().LANGSETTING = lang.empty() ? "auto" : lang;
+}
+
+void cmd_prompt(CommandCall& c) {
+  const std::string text = c.args.next_trimmed();
+  StateGuard lock(STATELOCK());
+  VS().TALKPROMPT = text;
+}
+
+void cmd_cprompt(CommandCall& c) {
+  const std::string text = c.args.next_trimmed();
+  StateGuard lock(STATELOCK());
+  VS().CMDPROMPT = text;
+}
+
+void cmd_lexicon(CommandCall& c) {
+  const std::string text = c.args.next();
+  StateGuard lock(STATELOCK());
+  VS().LEXICONTEXT = text;
+}
+
+// No key specification is known yet, so none parses.
+void cmd_trigger(CommandCall& c) {
+  const std::string kind = c.args.next_upper();
+  c.args.next_trimmed();
+  if (kind != "TALK" && kind != "CMD") {
+    c.result = kStatusMissingParameter;
+    return;
+  }
+  SETERROR("Unknown key");
+}
+
+void cmd_keep(CommandCall& c) {
+  const std::string folder = c.args.next_trimmed();
+  StateGuard lock(STATELOCK());
+  VS().KEEPFOLDER = folder;
+}
+
+void cmd_mic(CommandCall& c) {
+  const std::string name = c.args.next_trimmed();
+  StateGuard lock(STATELOCK());
+  VS().MICNAME = name;
+  VS().MICREOPEN = true;
+}
+
+void cmd_testkey(CommandCall& c) {
+  bool allowed;
+  {
+    StateGuard lock(STATELOCK());
+    allowed = !VS().TESTWAVPATH.empty();
+  }
+  if (!allowed) {
+    c.result = kStatusUnknownSubCommand;
+    return;
+  }
+  c.args.next_upper();
+  const std::string action = c.args.next_upper();
+  // The key tables are not built, so DOWN and UP press nothing; OTHER still cancels a recording
+  // held with the key, ESC any recording.
+  bool held;
+  {
+    StateGuard lock(STATELOCK());
+    held = VS().PTTSTATE == 1;
+  }
+  if (action == "ESC" || (action == "OTHER" && held)) CANCELRECORDING();
+}
+
+void cmd_start(CommandCall& c) {
+  if (c.status != "READY") {
+    SETERROR(not_ready(c.status));
+    return;
+  }
+  if (STARTRECORDING(0, false)) {
+    {
+      StateGuard lock(STATELOCK());
+      VS().PTTSTATE = 3;
+    }
+    POSTEVENT("VOICELOCK");
+  }
+}
+
+void cmd_stop(CommandCall& c) {
+  if (c.status != "RECORDING") {
+    SETERROR("Not recording");
+    return;
+  }
+  STOPRECORDING();
+}
+
+void cmd_cancel(CommandCall&) {
+  {
+    StateGuard lock(STATELOCK());
+    VS().CANCELREASON = "croix de la pastille, menu ou reglages";
+  }
+  CANCELRECORDING();
+}
+
+void cmd_redo(CommandCall& c) {
+  const bool keep = c.args.next_upper() == "KEEP";
+  if (c.status != "READY") {
+    SETERROR(not_ready(c.status));
+    return;
+  }
+  if (!keep) clear_live_typed();
+  int32_t count;
+  {
+    StateGuard lock(STATELOCK());
+    VoiceState& s = VS();
+    count = s.RECCOUNT;
+    s.FLOATBUF.resize(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) s.FLOATBUF[i] = s.RECBUF[i] / 32768.0f;
+    if (!s.KEEPFOLDER.empty()) s.KEEPSAMPLES.assign(s.RECBUF.begin(), s.RECBUF.begin() + count);
+  }
+  if (count < 8000) {
+    SETERROR("Nothing to recognize again");
+    return;
+  }
+  LOGLINE("[Sonvex] recognized again\r\n");
+}
+
+void cmd_file(CommandCall& c) {
+  const std::string path = c.args.next_trimmed();
+  c.args.next_trimmed();
+  c.args.next_upper();
+  if (path.empty()) {
+    c.result = kStatusMissingParameter;
+    return;
+  }
+  if (c.status != "READY") SETERROR(not_ready(c.status));
+}
+
+void cmd_ignore_two(CommandCall& c) {
+  c.args.next();
+  c.args.next();
+}
+
+void cmd_livemodel(CommandCall& c) { SETLIVEMODEL(c.args.next_trimmed()); }
+
+void cmd_livelog(CommandCall& c) {
+  const std::string path = c.args.next_trimmed();
+  StateGuard lock(STATELOCK());
+  VS().LIVELOGPATH = path;
+}
+
+void cmd_stream(CommandCall& c) {
+  int32_t interval = c.args.next_number(0);
+  int32_t passes = c.args.next_number(3);
+  const int32_t cut_search = clamp(c.args.next_number(15), 3, 25) * kSamplesPerSecond;
+  int32_t forced_cut = clamp(c.args.next_number(25), 5, 28) * kSamplesPerSecond;
+  if (interval < 0) interval = 0;
+  if (interval >= 1 && interval < 300) interval = 300;
+  passes = clamp(passes, 2, 6);
+  if (forced_cut < cut_search + 32000) forced_cut = cut_search + 32000;
+  StateGuard lock(STATELOCK());
+  VoiceState& s = VS();
+  s.LIVEINTERVAL = interval;
+  s.AGREEPASSES = passes;
+  s.CUTSEARCHAT = cut_search;
+  s.FORCECUTAT = forced_cut;
+}
+
+void cmd_key(CommandCall& c) {
+  if (c.args.next_trimmed().empty()) c.result = kStatusMissingParameter;
+}
+
+void cmd_nothing(CommandCall&) {}
+
+void cmd_askmic(CommandCall&) {
+  StateGuard lock(STATELOCK());
+  VS().ASKMICALLOWED = true;
+  VS().MICREOPEN = true;
+}
+
+// Bringing programs to the front, starting them and the pill window are not available, so
+// each answers its failure.
+void cmd_activate(CommandCall&) { SETERROR("Cannot activate this program"); }
+void cmd_launch(CommandCall&) { SETERROR("Program not found"); }
+void cmd_pill(CommandCall&) { SETERROR("Pill not found"); }
+
+struct SubCommand {
+  const char* name;
+  Handler run;
+};
+
+constexpr SubCommand kSubCommands[] = {
+    {"LOAD", cmd_load},         {"LANGUAGE", cmd_language},   {"PROMPT", cmd_prompt},
+    {"CPROMPT", cmd_cprompt},   {"LEXICON", cmd_lexicon},     {"TRIGGER", cmd_trigger},
+    {"KEEP", cmd_keep},         {"MIC", cmd_mic},             {"TESTKEY", cmd_testkey},
+    {"START", cmd_start},       {"STOP", cmd_stop},           {"CANCEL", cmd_cancel},
+    {"REDO", cmd_redo},         {"FILE", cmd_file},           {"TYPE", cmd_ignore_two},
+    {"RETYPE", cmd_nothing},    {"LIVEMODEL", cmd_livemodel}, {"LIVELOG", cmd_livelog},
+    {"LIVENOTE", cmd_nothing},  {"STREAM", cmd_stream},       {"KEY", cmd_key},
+    {"ASKACCESS", cmd_nothing}, {"ASKMIC", cmd_askmic},       {"ACTIVATE", cmd_activate},
+    {"HOTKEY", cmd_nothing},    {"LAUNCH", cmd_launch},       {"PILL", cmd_pill},
+};
+
+}  // namespace
+
+void RUNSUBCOMMAND(const std::string& name, CommandCall& call) {
+  for (const SubCommand& row : kSubCommands) {
+    if (name == row.name) {
+      row.run(call);
+      return;
+    }
+  }
+  call.result = kStatusUnknownSubCommand;
+}
+
+}  // namespace zrn::voice

@@ -1,0 +1,129 @@
+// State the speech extension shares between the host's calls and its worker threads, the three
+// locks, and the helpers every part uses to report: errors, status, events and the log file.
+//
+// Everything here lives in heap objects that are never destroyed: worker threads never stop, so
+// nothing they touch may be torn down by static destructors at process exit.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/ext/ext_interface.h"
+
+namespace zrn::voice {
+
+// Settings, status, results, recording and dictation state: guarded by STATELOCK.
+struct VoiceState {
+  ExtPostEventProc EVENTPROC = nullptr;
+  std::string STATUSTEXT = "NOMODEL";
+  std::string ERRORTEXT;
+  std::string LANGSETTING = "auto";
+  std::string TALKPROMPT;
+  std::string CMDPROMPT;
+  std::string MODELPATH;
+  std::string ENGINEDIR;
+  bool WANTGPU = false;
+  std::string GPUNAME;            // the GPU the loader chose; "" when none
+  std::string DEVICENAME = "CPU"; // what the main model runs on
+  std::string VADPATH;            // voice-activity model; "" when not found
+  std::string LIVEMODELPATH;
+  std::string KEEPFOLDER;
+  std::string LEXICONTEXT;
+  std::string LIVELOGPATH;
+  std::string TESTWAVPATH;
+  bool NODELIVER = false;
+
+  // Recording (written by the capture code).
+  std::vector<int16_t> RECBUF;
+  int32_t RECCOUNT = 0;
+  int32_t RECMODE = 0;
+  bool RECORDING = false;
+  bool RECANNOUNCED = false;
+  int64_t STOPAT = 0;
+  int32_t LEVELVALUE = 0;
+  int32_t PEAKLEVEL = 0;
+  bool MICOPEN = false;
+  bool MICREOPEN = false;
+  bool ASKMICALLOWED = false;
+  std::string MICNAME;
+  std::vector<float> FLOATBUF;
+  std::vector<int16_t> KEEPSAMPLES;
+  bool FILEPLAYBACK = false;
+  int32_t PTTSTATE = 0;
+  std::string CANCELREASON;
+
+  // Live dictation settings (STREAM) and state.
+  int32_t LIVEINTERVAL = 0;
+  int32_t AGREEPASSES = 3;
+  int32_t CUTSEARCHAT = 240000;
+  int32_t FORCECUTAT = 400000;
+  uint32_t LIVEGEN = 0;
+  bool LIVEON = false;
+
+  // Results of the last final recognition, live passes and typing.
+  std::string RESULTTEXTOUT;   // TEXT
+  std::string RESULTLANG;      // LANG
+  int64_t RESULTMS = 0;        // MS
+  int64_t RESULTAUDIOMS = 0;   // AUDIOMS
+  std::string KEPTNAME;        // KEPT
+  int32_t PROMPTKEPT = 0;
+  int32_t PROMPTTOTAL = 0;
+  int32_t FIXEDCOUNT = 0;
+  bool TYPEDOK = true;
+  int32_t LEXICONWORDS = 0;
+  std::string STABLETEXT;
+  std::string UNSTABLETEXT;
+  std::string LIVETAILTEXT;
+  std::string LIVETYPED;
+  int32_t LIVETYPEDCOUNT = 0;
+  int64_t PASSMS = 0;
+  int64_t PASSCOST = 0;
+  int32_t BACKCOUNT = 0;
+  int32_t CASEFIXCOUNT = 0;
+  bool PILLSET = false;
+  std::string PILLRECT;
+};
+
+// Settings fixed at library start-up (environment); read without a lock.
+struct VoiceEnv {
+  std::string LOGPATH;  // SONVEX_LOG; empty = no log
+};
+
+VoiceState& VS();
+const VoiceEnv& VENV();
+std::recursive_mutex& STATELOCK();
+std::recursive_mutex& ENGINELOCK();
+
+// Library start-up: reads the environment and creates the shared objects. Idempotent.
+void VOICEINIT();
+
+// Sets ERRORTEXT under STATELOCK. When called on a thread that is inside a host call, that call
+// also counts as failed: worker threads write ERRORTEXT at any time, so the host call's outcome
+// cannot be read back from the shared text.
+void SETERROR(const std::string& text);
+void SETSTATUS(const std::string& text);
+std::string GETSTATUS();
+
+// Hands an event name to the host. Call it with no lock held.
+void POSTEVENT(const std::string& name);
+
+// Appends `text` unchanged to the SONVEX_LOG file (created with mode 0600).
+void LOGLINE(const std::string& text);
+
+// The calling thread's failure flag while it runs a host call (see SETERROR).
+class CallFailureScope {
+ public:
+  CallFailureScope();
+  ~CallFailureScope();
+  CallFailureScope(const CallFailureScope&) = delete;
+  CallFailureScope& operator=(const CallFailureScope&) = delete;
+  bool failed() const { return m_failed; }
+
+ private:
+  bool m_failed = false;
+  bool* m_outer = nullptr;
+};
+
+}  // namespace zrn::voice
