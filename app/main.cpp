@@ -2,12 +2,16 @@
 // the run. No container or a bad trailer ends the process with exit code 1 and no message; the
 // application object (and with it any need of a display) comes only after these checks, and only
 // when the script first needs the toolkit.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "commands/registry.h"
 #include "dialogs/dialog_module.h"
+#include "engine/ext/ext_host.h"
 #include "engine/run/runscript.h"
 #include "engine/startup/container.h"
 #include "support/gui/gui_application.h"
@@ -28,6 +32,13 @@ int RUNTIMEMAIN(int argc, char** argv) {
   install_dialog_module();
   RUNSCRIPT(command_line, script_blob, args);
   script_blob.clear();
+  if (extension_ever_loaded()) {
+    // An extension's threads may still be inside its libraries (a model still loading): the
+    // static destructors of those libraries, which a normal exit runs, would be torn down
+    // under them. Everything of the run is already closed and saved; only output is flushed.
+    std::fflush(nullptr);
+    ::_exit(0);
+  }
   return 0;
 }
 

@@ -13,6 +13,12 @@
 
 namespace zrn {
 
+namespace {
+bool g_extension_ever_loaded = false;
+}  // namespace
+
+bool extension_ever_loaded() { return g_extension_ever_loaded; }
+
 std::vector<TExtCommand> EXTCOMMANDS;
 int32_t EXTMAXPAR = 0;
 int32_t EXTBUFSIZE = 0;
@@ -132,6 +138,7 @@ void cmd_external(Level& lv) {
   if (mp > EXTMAXPAR) EXTMAXPAR = mp;
   if (bs > EXTBUFSIZE) EXTBUFSIZE = bs;
   EXTCOMMANDS.push_back(std::move(rec));
+  g_extension_ever_loaded = true;
 }
 
 // The name of the @function call whose "(" is at lv.pos.

@@ -80,6 +80,10 @@ bool ext_send_message(int32_t number, const std::vector<std::string>& texts, int
 bool ext_send_query(int32_t number, std::initializer_list<std::string_view> texts,
                     std::string& answer, int32_t* status);
 
+// Whether this process loaded an extension: its threads may still run, and its libraries stay
+// mapped, until the process ends.
+bool extension_ever_loaded();
+
 // Run end: every extension record freed, first loaded first. The libraries stay mapped: their
 // own threads may still run until the process ends.
 void free_extensions();

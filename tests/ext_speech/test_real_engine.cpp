@@ -54,12 +54,12 @@ TEST_F(RealEngine, LoadThroughTheRuntime) {
   EXPECT_NE(log.find("whisper_"), std::string::npos) << log;
 }
 
-// A script that ends while the model is still loading or warming up ends normally: exit waits
-// for the loader to leave the engine before the engine's own statics are torn down.
+// A script that ends while the model is still loading or warming up ends normally, at once too
+// (regression: an exit right after LOAD tore the engine's statics down under its loader).
 TEST_F(RealEngine, ExitWhileLoading) {
   RunOptions o;
   o.cwd = kBin;
-  for (int i = 1; i < 4; ++i) {
+  for (int i = 0; i < 4; ++i) {
     const ScriptRun r = run_script("EXTERNAL zrnspeech70\n"
                                    "VOICE LOAD," + model() + "," + kBin + "\n"
                                    "WAIT 0." + std::to_string(i * 3) + "\n",
