@@ -91,9 +91,9 @@ TEST(EngineLoad, CpuLoadCallsAndLog) {
             "context_default_params_by_ref\n"
             "free_context_params\n"
             "init path=" + c.model + " use_gpu=0\n" +
-            warmup_line(c.model, 0, 384) +
-            // The exit handler frees the context.
-            "free " + c.model + "\n");
+            // No free at exit: a process that loaded an extension ends without running exit
+            // routines (its threads may still be inside the engine); the system takes the memory.
+            warmup_line(c.model, 0, 384));
   EXPECT_EQ(c.sonvex_log(),
             "[Sonvex] voice detection file not found\n"
             "[Sonvex] engine " + c.engine_dir + "/\r\n"
