@@ -2,10 +2,12 @@
 // event with the dialog's number; most drop a name equal to the newest queued event.
 #include "controls/script_text_mark.h"
 #include "controls/tab_strip.h"
+#include "dialogs/menu_marks.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 #include "engine/lists/list_element.h"
 #include "engine/lists/string_lists.h"
+#include "platform/ui/menu.h"
 
 namespace zrn {
 namespace {
@@ -71,6 +73,26 @@ void TZRNDialog::ControlChangeEvent(TComponent* sender) {
 
 void TZRNDialog::MouseEnterEvent(TComponent* sender) { SETEVENT(name_of(sender) + "ENTER", false); }
 void TZRNDialog::MouseLeaveEvent(TComponent* sender) { SETEVENT(name_of(sender) + "LEAVE", false); }
+
+void TZRNDialog::MenuClickEvent(TComponent* sender) {
+  const auto* item = dynamic_cast<const TMenuItem*>(sender);
+  if (!item) return;
+  std::string name = item->Name().empty() ? item->Caption() + "MENU" : item->Name();
+  if (const size_t amp = name.find('&'); amp != std::string::npos) name.erase(amp, 1);
+  SETEVENT(name, true);
+}
+
+void TZRNDialog::MainMenuClick(TComponent* sender) {
+  const auto* menu = dynamic_cast<const TMenuItem*>(sender);
+  if (!menu) return;
+  // Named entries stay as the script set them.
+  for (TMenuItem* item : menu->Items()) {
+    if (!item->Name().empty()) continue;
+    const std::string key = menu_mark_key(item->Caption());
+    item->SetChecked(menu_mark_checked(key));
+    item->SetEnabled(!menu_mark_disabled(key));
+  }
+}
 
 void TZRNDialog::FormKeyUp(uint16_t& key) {
   if (help_key && key == vk::kF1) {

@@ -16,6 +16,7 @@
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 #include "engine/lists/string_lists.h"
+#include "platform/ui/menu.h"
 #include "support/text_helpers.h"
 
 namespace zrn {
@@ -186,6 +187,11 @@ std::string TZRNDialog::GETCONTROLTEXT(std::string_view name) {
 }
 
 bool TZRNDialog::SETCONTROLTEXT(std::string_view name, const std::string& value) {
+  if (!is_identifier(name)) return false;
+  if (auto* entry = dynamic_cast<TMenuItem*>(FindComponent(name))) {
+    entry->SetCaption(value);
+    return true;
+  }
   TControl* c = is_identifier(name) ? element(name) : nullptr;
   const ValueRow* row = c ? row_of(c) : nullptr;
   if (!row || !row->set) return false;

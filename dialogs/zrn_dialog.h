@@ -49,6 +49,7 @@ class TZRNDialog : public TForm {
   std::vector<TStyle> styles;
   TZRNMagnet* snap = nullptr;
   class QMenu* popup_menu = nullptr;
+  class TMainMenu* main_menu = nullptr;  // made by the first MENU, owned as a component
   bool drag_drop = false;
   bool may_close = true;
   bool design_mode = false;
@@ -119,6 +120,10 @@ class TZRNDialog : public TForm {
   void ControlChangeEvent(TComponent* sender);
   void MouseEnterEvent(TComponent* sender);
   void MouseLeaveEvent(TComponent* sender);
+  // A menu entry chosen: its name, or its caption + "MENU", without the first "&".
+  void MenuClickEvent(TComponent* sender);
+  // A menu-bar entry opened: its unnamed entries take their marks from the registry.
+  void MainMenuClick(TComponent* sender);
   void FormKeyUp(uint16_t& key);
   void FormDropFiles(const std::vector<std::string>& names);
   void FormPaintEvent();
