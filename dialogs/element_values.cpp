@@ -9,6 +9,7 @@
 #include "controls/tab_strip.h"
 #include "dialogs/bar_values.h"
 #include "controls/list_box.h"
+#include "controls/rich_edit.h"
 #include "controls/spin_edit.h"
 #include "controls/text_label.h"
 #include "controls/trackbar.h"
@@ -152,9 +153,22 @@ void clear_list(TZRNDialog&, TControl* c, bool selection_only) {
   if (const int32_t i = list_current(l); i >= 0) l->delete_item(i);
 }
 
+std::string rich_text(TControl* c) { return static_cast<TZRNRichEdit*>(c)->LinesText(); }
+void set_rich(TZRNDialog&, TControl* c, const std::string& v) {
+  auto* e = static_cast<TZRNRichEdit*>(c);
+  if (e->ScriptSyntax) {
+    e->SETCODEZRN(v);
+    return;
+  }
+  e->SetLinesText(v);
+  e->SCROLLTOEND();
+}
+void clear_rich(TZRNDialog&, TControl* c, bool) { static_cast<TZRNRichEdit*>(c)->ClearLines(); }
+
 const ValueRow kRows[] = {
     {is<TZRNExtElement>, ext_text, set_ext, clear_ext},
     {is<TZRNEdit>, edit_text, set_edit, clear_edit},
+    {is<TZRNRichEdit>, rich_text, set_rich, clear_rich},
     {is<TZRNFlatBtn>, caption_of, set_caption, nullptr},
     {is<TZRNStatus>, nullptr, set_status, clear_status},
     {is<TZRNProgress>, nullptr, set_progress, clear_progress},

@@ -96,6 +96,23 @@ TEST(DialogMenus, DesignDialogReadsNoEntries) {
   run_rows(rows, std::size(rows), "DIALOG CREATE,Main,-1,0,400,300,DESIGN\n");
 }
 
+// RICHEDIT values: GET gives every line with a break after it, SET replaces the lines (also as
+// coloured script source with ZRN), CLEAR removes them; unknown option words are ignored.
+TEST(DialogRichEdit, Values) {
+  const Row rows[] = {
+      {"rich.get_set_clear",
+       "DIALOG ADD,RICHEDIT,R1,10,10,200,100,one@CR()@LF()two,,NOSUCH,READONLY,WRAP,SCROLL\n"
+       "WRITELINE CONSOLE,[@DLGTEXT(R1)][@DLGPOS(R1,W)]\nDIALOG SET,R1,a@CR()@LF()b@CR()@LF()\n"
+       "WRITELINE CONSOLE,[@DLGTEXT(R1)]\nDIALOG CLEAR,R1\nWRITELINE CONSOLE,[@DLGTEXT(R1)]",
+       "[one\ntwo\n][200]\r\n[a\nb\n]\r\n[]\r\n"},
+      {"rich.script_source",
+       "DIALOG ADD,RICHEDIT,R1,10,10,200,100,:Top,,zrn\nDIALOG SET,R1,if x@CR()@LF()rem y\n"
+       "WRITELINE CONSOLE,[@DLGTEXT(R1)]",
+       "[if x\nrem y\n]\r\n"},
+  };
+  run_rows(rows, std::size(rows));
+}
+
 // Regression: SAVE values read from an INI file were cut to 256 characters while the whole
 // value was written back, so a long value lost its tail on every run.
 TEST(DialogSavedValues, LongIniValueReadWhole) {
