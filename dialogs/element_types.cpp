@@ -12,6 +12,7 @@
 #include "dialogs/tab_setup.h"
 #include "dialogs/list_setup.h"
 #include "dialogs/rich_edit_setup.h"
+#include "dialogs/table_setup.h"
 #include "dialogs/spin_setup.h"
 #include "dialogs/text_setup.h"
 #include "dialogs/trackbar_setup.h"
@@ -40,6 +41,7 @@ const ElementType kTypes[] = {
     {85, "TRACKBAR", 180, 24, true, create_trackbar, setup_trackbar},
     {93, "SPIN", 100, 24, true, create_spin, setup_spin},
     {178, "RICHEDIT", 180, 0, true, create_rich_edit, setup_rich_edit},
+    {167, "TABLE", 180, 8 * kTextHeights, true, create_table, setup_table},
 };
 
 }  // namespace

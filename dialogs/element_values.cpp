@@ -9,6 +9,7 @@
 #include "controls/tab_strip.h"
 #include "dialogs/bar_values.h"
 #include "controls/list_box.h"
+#include "controls/list_view.h"
 #include "controls/rich_edit.h"
 #include "controls/spin_edit.h"
 #include "controls/text_label.h"
@@ -165,6 +166,25 @@ void set_rich(TZRNDialog&, TControl* c, const std::string& v) {
 }
 void clear_rich(TZRNDialog&, TControl* c, bool) { static_cast<TZRNRichEdit*>(c)->ClearLines(); }
 
+// A table's current row: caption and sub-items joined with TAB; none sets OK false.
+std::string table_text(TControl* c) {
+  auto* t = static_cast<TZRNListView*>(c);
+  const int32_t i = t->item_index();
+  if (i < 0 || i >= t->count()) {
+    OK = false;
+    return {};
+  }
+  const TableRow r = t->row(i);
+  std::string text = r.caption;
+  for (const std::string& s : r.sub_items) (text += '\t') += s;
+  return text;
+}
+// The rows become the value's lines through the list layer, and the first is current.
+void set_table(TZRNDialog& d, TControl* c, const std::string& v) {
+  if (v.empty()) return;
+  SETTEXT(ListHandle{d.ComponentIndex(c), false}, v);
+}
+
 const ValueRow kRows[] = {
     {is<TZRNExtElement>, ext_text, set_ext, clear_ext},
     {is<TZRNEdit>, edit_text, set_edit, clear_edit},
@@ -179,6 +199,7 @@ const ValueRow kRows[] = {
     {is<TZRNSpinEdit>, spin_text, set_spin, clear_spin},
     {is<TZRNCombo>, combo_text, set_combo, clear_combo},
     {is<TZRNList>, list_text, set_list, clear_list},
+    {is<TZRNListView>, table_text, set_table, nullptr},
 };
 
 const ValueRow* row_of(TControl* c) {

@@ -124,6 +124,9 @@ class TZRNDialog : public TForm {
   void MenuClickEvent(TComponent* sender);
   // A menu-bar entry opened: its unnamed entries take their marks from the registry.
   void MainMenuClick(TComponent* sender);
+  // TABLE column sort: the same column again sorts the other way.
+  void ListViewColumnClick(TComponent* sender, int32_t column);
+  int ListViewCompare(const struct TableRow& a, const struct TableRow& b, int32_t column);
   void FormKeyUp(uint16_t& key);
   void FormDropFiles(const std::vector<std::string>& names);
   void FormPaintEvent();

@@ -113,6 +113,20 @@ TEST(DialogRichEdit, Values) {
   run_rows(rows, std::size(rows));
 }
 
+// TABLE values through the list layer: rows from TAB-separated texts, @DLGTEXT the current row
+// joined with TABs, DIALOG SET replacing the rows, LIST SORT by a column, CLEAR refused.
+TEST(DialogTable, Values) {
+  const Row rows[] = {
+      {"table.rows",
+       "DIALOG ADD,TABLE,T1,10,10,300,100,Name|Size\nWRITELINE CONSOLE,[@DLGTEXT(T1)][@OK()]\n"
+       "LIST ADD,T1,b@TAB()10\nLIST ADD,T1,a@TAB()9\nLIST SEEK,T1,0\nWRITELINE CONSOLE,[@DLGTEXT(T1)][@COUNT(T1)]\n"
+       "LIST SORT,T1,2\nLIST SEEK,T1,0\nWRITELINE CONSOLE,[@ITEM(T1)]\n"
+       "DIALOG SET,T1,x@TAB()1@CR()@LF()y\nWRITELINE CONSOLE,[@COUNT(T1)][@DLGTEXT(T1)]\nDIALOG CLEAR,T1",
+       "[][]\r\n[b\t10][2]\r\n[a\t9]\r\n[2][x\t1]\r\nerror [23]\r\n"},
+  };
+  run_rows(rows, std::size(rows));
+}
+
 // Regression: SAVE values read from an INI file were cut to 256 characters while the whole
 // value was written back, so a long value lost its tail on every run.
 TEST(DialogSavedValues, LongIniValueReadWhole) {
