@@ -64,6 +64,7 @@ void TBitmap::set_image(const QImage& image, int32_t depth) {
 }
 
 int32_t TImageList::Add(const QImage& image) {
+  if (image.isNull()) return -1;
   m_images.push_back(image.size() == QSize(m_width, m_height)
                          ? image
                          : image.scaled(m_width, m_height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
