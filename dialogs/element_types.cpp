@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "dialogs/bitmap_setup.h"
 #include "dialogs/button_setup.h"
 #include "dialogs/check_setup.h"
 #include "dialogs/combo_setup.h"
@@ -38,6 +39,7 @@ const ElementType kTypes[] = {
     {74, "COMBO", 180, kTextHeights, true, create_combo, setup_combo},
     {85, "TRACKBAR", 180, 24, true, create_trackbar, setup_trackbar},
     {93, "SPIN", 100, 24, true, create_spin, setup_spin},
+    {56, "BITMAP", 32, 32, true, create_bitmap, setup_bitmap},
 };
 
 }  // namespace
