@@ -1,5 +1,6 @@
 // Element values as text: @DLGTEXT, DIALOG SET, CLEAR and CLEARSEL. One table row per element
 // class; the first row whose class matches decides.
+#include "controls/bitmap_element.h"
 #include "controls/check_box.h"
 #include "controls/combo.h"
 #include "controls/edit.h"
@@ -15,6 +16,7 @@
 #include "controls/text_label.h"
 #include "controls/trackbar.h"
 #include "dialogs/ext_element.h"
+#include "dialogs/picture_values.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 #include "engine/lists/string_lists.h"
@@ -200,6 +202,7 @@ const ValueRow kRows[] = {
     {is<TZRNCombo>, combo_text, set_combo, clear_combo},
     {is<TZRNList>, list_text, set_list, clear_list},
     {is<TZRNListView>, table_text, set_table, nullptr},
+    {is<TZRNBitmap>, nullptr, set_bitmap, clear_bitmap},
 };
 
 const ValueRow* row_of(TControl* c) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "dialogs/dialog_images.h"
 #include "dialogs/dialog_list.h"
 #include "engine/api.h"
 #include "platform/ui/screen.h"

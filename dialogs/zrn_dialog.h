@@ -15,6 +15,7 @@
 namespace zrn {
 
 class DialogSlot;
+struct DialogImages;
 struct KeptChoosers;
 
 // A named element style (DIALOG ADD,STYLE).
@@ -72,6 +73,7 @@ class TZRNDialog : public TForm {
   int32_t last_client_width = -1, last_client_height = -1;
   TZRNDialog* owner_dialog;  // bookkeeping only (never a Qt parent)
   DialogSlot* slot = nullptr;  // the engine's list entry while listed
+  std::unique_ptr<DialogImages> images;  // the image list, made on first use (dialog_images.h)
 
   // Position in the engine's dialog list, -1 once torn down.
   int32_t index() const;
