@@ -4,6 +4,7 @@
 #include <array>
 
 #include "dialogs/bitmap_setup.h"
+#include "dialogs/bitmap_list_setup.h"
 #include "dialogs/button_setup.h"
 #include "dialogs/check_setup.h"
 #include "dialogs/combo_setup.h"
@@ -43,6 +44,8 @@ const ElementType kTypes[] = {
     {93, "SPIN", 100, 24, true, create_spin, setup_spin},
     {178, "RICHEDIT", 180, 0, true, create_rich_edit, setup_rich_edit},
     {167, "TABLE", 180, 8 * kTextHeights, true, create_table, setup_table},
+    {48, "BITLIST", 180, 8 * kTextHeights, true, create_bitlist, setup_bitlist},
+    {71, "BITCOMBO", 180, kTextHeights, true, create_bitcombo, setup_bitcombo},
     {56, "BITMAP", 32, 32, true, create_bitmap, setup_bitmap},
 };
 

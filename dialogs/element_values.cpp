@@ -1,6 +1,7 @@
 // Element values as text: @DLGTEXT, DIALOG SET, CLEAR and CLEARSEL. One table row per element
 // class; the first row whose class matches decides.
 #include "controls/bitmap_element.h"
+#include "controls/bit_list.h"
 #include "controls/check_box.h"
 #include "controls/combo.h"
 #include "controls/edit.h"
@@ -187,6 +188,14 @@ void set_table(TZRNDialog& d, TControl* c, const std::string& v) {
   SETTEXT(ListHandle{d.ComponentIndex(c), false}, v);
 }
 
+// A bitmap combo's value is all its items; SET and CLEAR go through the list layer.
+std::string bitcombo_text(TControl* c) { return static_cast<TZRNBitCombo*>(c)->items_text(); }
+void set_bitcombo(TZRNDialog& d, TControl* c, const std::string& v) {
+  if (v.empty()) return;
+  SETTEXT(ListHandle{d.ComponentIndex(c), false}, v);
+}
+void clear_bitcombo(TZRNDialog& d, TControl* c, bool) { CLEARLIST(ListHandle{d.ComponentIndex(c), false}); }
+
 const ValueRow kRows[] = {
     {is<TZRNExtElement>, ext_text, set_ext, clear_ext},
     {is<TZRNEdit>, edit_text, set_edit, clear_edit},
@@ -199,6 +208,7 @@ const ValueRow kRows[] = {
     {is<TZRNCheck>, check_text, set_check, clear_check},
     {is<TZRNTrackbar>, trackbar_text, set_trackbar, clear_trackbar},
     {is<TZRNSpinEdit>, spin_text, set_spin, clear_spin},
+    {is<TZRNBitCombo>, bitcombo_text, set_bitcombo, clear_bitcombo},
     {is<TZRNCombo>, combo_text, set_combo, clear_combo},
     {is<TZRNList>, list_text, set_list, clear_list},
     {is<TZRNListView>, table_text, set_table, nullptr},
