@@ -2,6 +2,7 @@
 // "|"-separated text[;shortcut[;picture]]; a text ending in ">" opens a submenu, "<" closes it,
 // and "name:" before the caption names the entry. The bar takes its room above the client
 // area, so the window grows instead of the client area shrinking; no messages are pumped.
+#include "dialogs/dialog_images.h"
 #include "dialogs/element_args.h"
 #include "dialogs/menu_bar.h"
 #include "dialogs/zrn_dialog.h"
@@ -49,7 +50,10 @@ bool add_entry(TZRNDialog& d, std::vector<TMenuItem*>& open_menus, const std::st
   }
   item->SetCaption(text);
   if (!parts.shortcut.empty()) item->SetShortCut(SHORTCUTFROMTEXT(parts.shortcut));
-  if (!parts.picture.empty()) d.menu_images_pending = true;
+  if (!parts.picture.empty()) {
+    d.menu_images_pending = true;
+    item->ImageIndex = IMAGEINDEXOF(d, parts.picture);
+  }
   open_menus.back()->Add(item);
   if (submenu) open_menus.push_back(item);
   else item->OnClick = [&d](TComponent* s) { d.MenuClickEvent(s); };
@@ -59,7 +63,10 @@ bool add_entry(TZRNDialog& d, std::vector<TMenuItem*>& open_menus, const std::st
 }  // namespace
 
 void add_menu(TZRNDialog& d, ElementArgs& args) {
-  if (!d.main_menu) d.main_menu = new TMainMenu(&d, d);
+  if (!d.main_menu) {
+    d.main_menu = new TMainMenu(&d, d);
+    if (d.menu_skinning) SETUPIMAGELIST(d);
+  }
   const std::string caption = args.next_item();
   const std::string list = d.design_mode ? std::string() : args.next_item();
   auto* top = new TMenuItem(&d, !list.empty());
@@ -80,6 +87,18 @@ void add_menu(TZRNDialog& d, ElementArgs& args) {
     if (!add_entry(d, open_menus, entry)) break;
   }
   d.SetClientTopInset(d.main_menu->bar_height());
+}
+
+void show_menu_pictures(TZRNDialog& d) {
+  if (!d.menu_images_pending) return;
+  d.menu_images_pending = false;
+  const TImageList* images = dialog_image_list(d);
+  if (!images) return;
+  for (int i = 0; i < d.ComponentCount(); ++i) {
+    auto* item = dynamic_cast<TMenuItem*>(d.Component(i));
+    const QImage* img = item && item->action() ? images->image(item->ImageIndex) : nullptr;
+    if (img) item->action()->setIcon(QIcon(QPixmap::fromImage(*img)));
+  }
 }
 
 }  // namespace zrn

@@ -9,5 +9,8 @@ class TZRNDialog;
 
 void define_styles(TZRNDialog& dialog, ElementArgs& args);
 void add_menu(TZRNDialog& dialog, ElementArgs& args);
+// When some entry has a picture, the entries show theirs from the dialog's image list (once,
+// when the dialog is next shown).
+void show_menu_pictures(TZRNDialog& dialog);
 
 }  // namespace zrn

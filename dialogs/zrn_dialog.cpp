@@ -9,6 +9,7 @@
 
 #include "dialogs/dialog_images.h"
 #include "dialogs/dialog_list.h"
+#include "dialogs/menu_bar.h"
 #include "engine/api.h"
 #include "platform/ui/screen.h"
 #include "support/names.h"
@@ -227,6 +228,7 @@ void TZRNDialog::FormShow() {
       if (g.state == 2) SetWindowState(TWindowState::wsMaximized);
     }
   }
+  show_menu_pictures(*this);
   if (invisible && Height() > 0 && Width() > 0) DOINVISIBLE();
   THEMESACTIVE = false;
 }

@@ -11,6 +11,7 @@
 #include "dialogs/dialog_images.h"
 #include "dialogs/dialog_module.h"
 #include "dialogs/zrn_dialog.h"
+#include "platform/ui/menu.h"
 #include "engine/api.h"
 #include "support/string_list.h"
 #include "tests/common/test_files.h"
@@ -110,6 +111,19 @@ TEST_F(BitmapLists, ItemDrawing) {
     EXPECT_EQ(QColor(shot.pixel(4, row.top() + 16)), QColor(shot.pixel(2, row.top() + 16))) << "masked corner";
     EXPECT_NE(QColor(shot.pixel(4, row.top())), QColor(255, 0, 0)) << "row top stays clear";
     EXPECT_NE(QColor(shot.pixel(20, row.top() + 8)), QColor(255, 0, 0)) << "picture ends at x 20";
+  });
+}
+
+// A menu entry's picture comes from the dialog's image list once the dialog is shown.
+TEST_F(BitmapLists, MenuEntryPictures) {
+  run("DIALOG ADD,MENU,&File,Open1:&Open;Ctrl+O;" + red + "|Plain1:Plain\nDIALOG SHOW\n", [&](TZRNDialog& d) {
+    TComponent* open = d.FindComponent("Open1");
+    TComponent* plain = d.FindComponent("Plain1");
+    ASSERT_TRUE(open && plain);
+    EXPECT_EQ(static_cast<TMenuItem*>(open)->ImageIndex, IMAGEINDEXOF(d, red));
+    EXPECT_FALSE(static_cast<TMenuItem*>(open)->action()->icon().isNull());
+    EXPECT_TRUE(static_cast<TMenuItem*>(plain)->action()->icon().isNull());
+    EXPECT_EQ(static_cast<TMenuItem*>(open)->action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
   });
 }
 
