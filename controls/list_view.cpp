@@ -1,6 +1,8 @@
 #include "controls/list_view.h"
 
 #include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
 #include <QTreeWidget>
 
 #include "controls/standard_colours.h"
@@ -83,6 +85,12 @@ bool TZRNListView::ColumnAutoSize(int32_t column) const {
   return tree()->header()->sectionResizeMode(column) == QHeaderView::ResizeToContents;
 }
 
+void TZRNListView::SetSmallImages(const TImageList* images) {
+  m_images = images;
+  tree()->setIconSize(QSize(images ? images->Width() : 16, images ? images->Height() : 16));
+  for (int32_t i = 0; i < count(); ++i) fill(tree()->topLevelItem(i), row(i));
+}
+
 void TZRNListView::SetMultiSelect(bool value) {
   m_multi = value;
   tree()->setSelectionMode(value ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
@@ -111,6 +119,8 @@ TableRow TZRNListView::row(int32_t index) const {
 void TZRNListView::fill(QTreeWidgetItem* it, const TableRow& r) const {
   it->setText(0, qtext(r.caption));
   it->setData(0, kImageRole, r.image_index);
+  const QImage* img = m_images ? m_images->image(r.image_index) : nullptr;
+  it->setIcon(0, img ? QIcon(QPixmap::fromImage(*img)) : QIcon());
   QStringList subs;
   for (const std::string& s : r.sub_items) subs << qtext(s);
   it->setData(0, kSubItemsRole, subs);

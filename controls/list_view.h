@@ -7,6 +7,7 @@
 
 #include "engine/lists/list_element.h"
 #include "platform/ui/control.h"
+#include "platform/ui/graphics.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -31,6 +32,8 @@ class TZRNListView : public TWinControl, public ListElement {
   std::function<void(TComponent* sender, int32_t column)> OnColumnClick;
   // The order of two rows for a column (negative: first before second); no handler: 0.
   std::function<int(TComponent* sender, const TableRow& a, const TableRow& b, int32_t column)> OnCompare;
+  // Rows show their picture from these images (the dialog's image list; not owned).
+  void SetSmallImages(const TImageList* images);
   // The user changed the current or selected rows.
   TNotifyEvent OnChange;
 
@@ -64,6 +67,7 @@ class TZRNListView : public TWinControl, public ListElement {
 
   bool m_multi = false;
   int m_own_changes = 0;
+  const TImageList* m_images = nullptr;
   std::vector<TAlignment> m_alignments;
 };
 

@@ -1,6 +1,7 @@
 #include "dialogs/table_setup.h"
 
 #include "controls/list_view.h"
+#include "dialogs/dialog_images.h"
 #include "dialogs/element_args.h"
 #include "dialogs/element_options.h"
 #include "dialogs/zrn_dialog.h"
@@ -59,6 +60,7 @@ void add_columns(TZRNListView& t, const std::string& list) {
 }  // namespace
 
 TControl* create_table(TZRNDialog& dialog) {
+  SETUPIMAGELIST(dialog);
   auto* t = new TZRNListView(&dialog);
   if (dialog.dark) t->SetColor(0x2B2B2B);
   return t;
@@ -99,6 +101,7 @@ void setup_table(TZRNDialog& d, TControl& element, ElementArgs& args) {
   if (d.design_mode)
     t.OnMouseDown = [&d](TComponent* s, TMouseButton b, TShiftState, int x, int y) { d.MouseClickEvent(s, b, x, y); };
   t.SetColumnClick(column_sort);
+  t.SetSmallImages(dialog_image_list(d));
   t.OnCompare = [&d](TComponent*, const TableRow& a, const TableRow& b, int32_t column) {
     return d.ListViewCompare(a, b, column);
   };

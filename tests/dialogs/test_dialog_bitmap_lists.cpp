@@ -5,8 +5,10 @@
 
 #include <QImage>
 #include <QListWidget>
+#include <QTreeWidget>
 
 #include "controls/bit_list.h"
+#include "controls/list_view.h"
 #include "dialogs/bitmap_list_setup.h"
 #include "dialogs/dialog_images.h"
 #include "dialogs/dialog_module.h"
@@ -125,6 +127,20 @@ TEST_F(BitmapLists, MenuEntryPictures) {
     EXPECT_TRUE(static_cast<TMenuItem*>(plain)->action()->icon().isNull());
     EXPECT_EQ(static_cast<TMenuItem*>(open)->action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
   });
+}
+
+// A TABLE row given a picture shows it from the dialog's image list.
+TEST_F(BitmapLists, TableRowPictures) {
+  run("DIALOG ADD,TABLE,T1,10,10,200,100,Name|Size\nLIST ADD,T1,a@TAB()1|" + red + "\nLIST ADD,T1,b\n",
+      [&](TZRNDialog& d) {
+        auto* t = dynamic_cast<TZRNListView*>(d.element("T1"));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->row(0).image_index, IMAGEINDEXOF(d, red));
+        EXPECT_EQ(t->row(0).sub_items, std::vector<std::string>{"1"});
+        auto* tree = static_cast<QTreeWidget*>(t->widget());
+        EXPECT_FALSE(tree->topLevelItem(0)->icon(0).isNull());
+        EXPECT_TRUE(tree->topLevelItem(1)->icon(0).isNull());
+      });
 }
 
 // HEIGHT: characters 7 to 21 as a whole number; none, too large or not above 0 gives 18.
