@@ -58,9 +58,9 @@ class TZRNCombo : public TWinControl, public ListElement, public TSaveKeyHolder 
  protected:
   void ColorChanged() override;
   void FontChanged() override;
+  QComboBox* combo() const;
 
  private:
-  QComboBox* combo() const;
   // Inserts keeping the current item and text: the toolkit's combo makes the first item added
   // to an empty list current, ours does not.
   void insert_keeping_current(int32_t index, const std::string& text);

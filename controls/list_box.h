@@ -48,9 +48,9 @@ class TZRNList : public TWinControl, public ListElement, public IZRNWinClass {
  protected:
   void ColorChanged() override;
   void FontChanged() override;
+  QListWidget* list() const;
 
  private:
-  QListWidget* list() const;
   void sort_items();
 
   bool m_sorted = false;

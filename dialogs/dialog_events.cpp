@@ -2,10 +2,14 @@
 // event with the dialog's number; most drop a name equal to the newest queued event.
 #include "controls/script_text_mark.h"
 #include "controls/tab_strip.h"
+#include "controls/list_view.h"
+#include "dialogs/list_view_sort.h"
+#include "dialogs/menu_marks.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 #include "engine/lists/list_element.h"
 #include "engine/lists/string_lists.h"
+#include "platform/ui/menu.h"
 
 namespace zrn {
 namespace {
@@ -46,7 +50,8 @@ void TZRNDialog::ControlClickEvent(TComponent* sender) {
 }
 
 void TZRNDialog::MouseClickEvent(TComponent* sender, TMouseButton button, int x, int y) {
-  ControlClickEvent(sender);
+  // A table's own change event queues its click; a mouse-down behind another event adds none.
+  if (!dynamic_cast<TZRNListView*>(sender) || EVENTBUF.empty()) ControlClickEvent(sender);
   if (const char* word = button_word(button)) MOUSEBUTTON = word;
   MOUSEX = x;
   MOUSEY = y;
@@ -71,6 +76,43 @@ void TZRNDialog::ControlChangeEvent(TComponent* sender) {
 
 void TZRNDialog::MouseEnterEvent(TComponent* sender) { SETEVENT(name_of(sender) + "ENTER", false); }
 void TZRNDialog::MouseLeaveEvent(TComponent* sender) { SETEVENT(name_of(sender) + "LEAVE", false); }
+
+void TZRNDialog::MenuClickEvent(TComponent* sender) {
+  const auto* item = dynamic_cast<const TMenuItem*>(sender);
+  if (!item) return;
+  std::string name = item->Name().empty() ? item->Caption() + "MENU" : item->Name();
+  if (const size_t amp = name.find('&'); amp != std::string::npos) name.erase(amp, 1);
+  SETEVENT(name, true);
+}
+
+void TZRNDialog::MainMenuClick(TComponent* sender) {
+  const auto* menu = dynamic_cast<const TMenuItem*>(sender);
+  if (!menu) return;
+  // Named entries stay as the script set them.
+  for (TMenuItem* item : menu->Items()) {
+    if (!item->Name().empty()) continue;
+    const std::string key = menu_mark_key(item->Caption());
+    item->SetChecked(menu_mark_checked(key));
+    item->SetEnabled(!menu_mark_disabled(key));
+  }
+}
+
+void TZRNDialog::ListViewColumnClick(TComponent* sender, int32_t column) {
+  auto* t = dynamic_cast<TZRNListView*>(sender);
+  if (!t) return;
+  SORTREV = column == t->Tag && !SORTREV;
+  t->custom_sort(column);
+  t->Tag = column;
+}
+
+int TZRNDialog::ListViewCompare(const TableRow& a, const TableRow& b, int32_t column) {
+  auto cell = [column](const TableRow& r) -> std::string {
+    if (column == 0) return r.caption;
+    const size_t k = static_cast<size_t>(column - 1);
+    return k < r.sub_items.size() ? r.sub_items[k] : std::string();
+  };
+  return ZRNLISTVIEWCOMPARE(cell(a), cell(b), SORTREV);
+}
 
 void TZRNDialog::FormKeyUp(uint16_t& key) {
   if (help_key && key == vk::kF1) {

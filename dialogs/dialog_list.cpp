@@ -1,5 +1,6 @@
 #include "dialogs/dialog_list.h"
 
+#include "dialogs/dialog_images.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/lists/list_element.h"
 #include "platform/ui/deferred_free.h"
@@ -36,6 +37,15 @@ uint64_t DialogSlot::CONTROLHANDLE(std::string_view name) {
 void DialogSlot::CONTROLPOS(std::string_view name, int32_t& top, int32_t& left, int32_t& width,
                             int32_t& height, uint64_t& handle, bool get) {
   if (m_dialog) m_dialog->CONTROLPOS(name, top, left, width, height, handle, get);
+}
+
+void DialogSlot::PARSEIMAGEINDEXFROMTEXT(std::string_view text, std::string& item,
+                                         int32_t& image_index) {
+  if (!m_dialog) {
+    ScriptDialog::PARSEIMAGEINDEXFROMTEXT(text, item, image_index);
+    return;
+  }
+  zrn::PARSEIMAGEINDEXFROMTEXT(*m_dialog, text, item, image_index);
 }
 
 std::string DialogSlot::focus_name() {

@@ -23,6 +23,8 @@ class DialogSlot : public ScriptDialog {
   uint64_t CONTROLHANDLE(std::string_view name) override;
   void CONTROLPOS(std::string_view name, int32_t& top, int32_t& left, int32_t& width,
                   int32_t& height, uint64_t& handle, bool get) override;
+  void PARSEIMAGEINDEXFROMTEXT(std::string_view text, std::string& item,
+                               int32_t& image_index) override;
   std::string focus_name() override;
   std::string ZRNWINCLASSNAME() override;
   int32_t component_index(std::string_view name) override;

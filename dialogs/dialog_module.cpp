@@ -3,6 +3,7 @@
 #include "dialogs/dialog_module.h"
 
 #include "controls/mouse_over.h"
+#include "dialogs/bitmap_command.h"
 #include "dialogs/dialog_command.h"
 #include "dialogs/system_messages.h"
 #include "dialogs/window_system.h"
@@ -56,6 +57,7 @@ void install_dialog_module() {
   use_fixed_appearance();
   set_dialog_services(&module);
   install_group(dialogs_group());
+  install_group(bitmap_group());
   set_after_pump_hook(&run_deferred_frees);
   install_window_system();
 }

@@ -10,6 +10,7 @@
 #include "dialogs/element_args.h"
 #include "dialogs/element_types.h"
 #include "dialogs/ext_element.h"
+#include "dialogs/menu_bar.h"
 #include "engine/ext/ext_host.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
@@ -89,8 +90,10 @@ void TZRNDialog::CREATECONTROL(const std::string& block) {
   const int pos = keyword_pos(kElementTypeWords, upper_ascii(type_word));
   if (pos == kDdeItemPos) {
     ERRNO = 21;
-  } else if (pos == kStylePos || pos == kMenuPos) {
-    ERRNO = 14;  // named styles and menu bars join with their own code
+  } else if (pos == kStylePos) {
+    define_styles(*this, args);
+  } else if (pos == kMenuPos) {
+    add_menu(*this, args);
   } else if (const ElementType* type = is_element_type_start(pos) ? element_type_at(pos) : nullptr) {
     create_element(*this, *type, args);
   } else {

@@ -10,7 +10,8 @@
 
 #include "dialogs/zrn_dialog.h"
 #include "dialogs/ext_element.h"
-#include "dialogs/zrn_dialog.h"
+#include "dialogs/menu_marks.h"
+#include "platform/ui/menu.h"
 #include "engine/api.h"
 #include "platform/ui/screen.h"
 #include "support/names.h"
@@ -42,6 +43,10 @@ void TZRNDialog::SETCONTROL(std::string_view name, const std::string& verb) {
     if (pos == kDetach) return;
   }
   if (!is_identifier(name)) { ERRNO = 23; return; }
+  if (auto* entry = dynamic_cast<TMenuItem*>(FindComponent(name))) {
+    if (pos == kEnable || pos == kDisable) entry->SetEnabled(pos == kEnable);
+    return;
+  }
   TControl* c = element(name);
   if (!c) { ERRNO = 23; return; }
   if (auto* ext = dynamic_cast<TZRNExtElement*>(c)) {
@@ -192,19 +197,6 @@ bool TZRNDialog::SHOWTIP(std::string_view name, const std::string&, const std::s
   return is_identifier(name);
 }
 
-namespace {
-
-// Menu entries' marks from the registry: value k = "1" checks, subkey MenuCtrl value k = "X"
-// disables.
-bool menu_mark_checked(const std::string& caption) {
-  return RTUTILS::GETSTRINGFROMREGISTRY("", caption, "") == "1";
-}
-bool menu_mark_disabled(const std::string& caption) {
-  return upper_ascii(RTUTILS::GETSTRINGFROMREGISTRY("MenuCtrl", caption, "")) == "X";
-}
-
-}  // namespace
-
 void TZRNDialog::POPUP(const std::string& items, int32_t x, int32_t y) {
   QPoint at = x < 0 ? QCursor::pos() : QPoint(x, y);
   delete popup_menu;
@@ -241,8 +233,7 @@ void TZRNDialog::POPUP(const std::string& items, int32_t x, int32_t y) {
     }
     const bool submenu = !caption.empty() && caption.back() == '>';
     if (submenu) caption = trim_text(caption.substr(0, caption.size() - 1));
-    std::string plain = caption;
-    if (size_t amp = plain.find('&'); amp != std::string::npos) plain.erase(amp, 1);
+    const std::string plain = menu_mark_key(caption);
     const QString qcaption = QString::fromStdString(caption);
     if (submenu) {
       levels.push_back(levels.back()->addMenu(qcaption));
@@ -250,14 +241,7 @@ void TZRNDialog::POPUP(const std::string& items, int32_t x, int32_t y) {
     }
     QAction* action = levels.back()->addAction(qcaption);
     if (!f[1].empty()) {
-      const uint16_t sc = SHORTCUTFROMTEXT(f[1]);
-      int key = sc & 0xFF;
-      QKeyCombination combo(Qt::Key(key >= 'A' && key <= 'Z' ? Qt::Key_A + (key - 'A') : key));
-      Qt::KeyboardModifiers m;
-      if (sc & 0x2000) m |= Qt::ShiftModifier;
-      if (sc & 0x4000) m |= Qt::ControlModifier;
-      if (sc & 0x8000) m |= Qt::AltModifier;
-      action->setShortcut(QKeySequence(QKeyCombination(m, combo.key())));
+      action->setShortcut(key_sequence_of(SHORTCUTFROMTEXT(f[1])));
       action->setToolTip(QString::fromStdString(f[1]));
     }
     if (!f[3].empty()) levels.back()->setDefaultAction(action);

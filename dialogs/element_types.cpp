@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "dialogs/bitmap_setup.h"
+#include "dialogs/bitmap_list_setup.h"
 #include "dialogs/button_setup.h"
 #include "dialogs/check_setup.h"
 #include "dialogs/combo_setup.h"
@@ -14,6 +16,10 @@
 #include "dialogs/spin_setup.h"
 #include "dialogs/status_setup.h"
 #include "dialogs/tab_setup.h"
+#include "dialogs/list_setup.h"
+#include "dialogs/rich_edit_setup.h"
+#include "dialogs/table_setup.h"
+#include "dialogs/spin_setup.h"
 #include "dialogs/text_setup.h"
 #include "dialogs/trackbar_setup.h"
 
@@ -43,6 +49,11 @@ const ElementType kTypes[] = {
     {85, "TRACKBAR", 180, 24, true, create_trackbar, setup_trackbar},
     {93, "SPIN", 100, 24, true, create_spin, setup_spin},
     {163, "LINE", 180, 40, true, create_line, setup_line},
+    {178, "RICHEDIT", 180, 0, true, create_rich_edit, setup_rich_edit},
+    {167, "TABLE", 180, 8 * kTextHeights, true, create_table, setup_table},
+    {48, "BITLIST", 180, 8 * kTextHeights, true, create_bitlist, setup_bitlist},
+    {71, "BITCOMBO", 180, kTextHeights, true, create_bitcombo, setup_bitcombo},
+    {56, "BITMAP", 32, 32, true, create_bitmap, setup_bitmap},
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Element values as text: @DLGTEXT, DIALOG SET, CLEAR and CLEARSEL. One table row per element
 // class; the first row whose class matches decides.
+#include "controls/bitmap_element.h"
+#include "controls/bit_list.h"
 #include "controls/check_box.h"
 #include "controls/combo.h"
 #include "controls/edit.h"
@@ -10,14 +12,21 @@
 #include "controls/spin_edit.h"
 #include "controls/status_bar.h"
 #include "controls/tab_strip.h"
+#include "dialogs/bar_values.h"
+#include "controls/list_box.h"
+#include "controls/list_view.h"
+#include "controls/rich_edit.h"
+#include "controls/spin_edit.h"
 #include "controls/text_label.h"
 #include "controls/trackbar.h"
 #include "dialogs/bar_values.h"
 #include "dialogs/ext_element.h"
 #include "dialogs/radio_values.h"
+#include "dialogs/picture_values.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 #include "engine/lists/string_lists.h"
+#include "platform/ui/menu.h"
 #include "support/text_helpers.h"
 
 namespace zrn {
@@ -153,9 +162,49 @@ void clear_list(TZRNDialog&, TControl* c, bool selection_only) {
   if (const int32_t i = list_current(l); i >= 0) l->delete_item(i);
 }
 
+std::string rich_text(TControl* c) { return static_cast<TZRNRichEdit*>(c)->LinesText(); }
+void set_rich(TZRNDialog&, TControl* c, const std::string& v) {
+  auto* e = static_cast<TZRNRichEdit*>(c);
+  if (e->ScriptSyntax) {
+    e->SETCODEZRN(v);
+    return;
+  }
+  e->SetLinesText(v);
+  e->SCROLLTOEND();
+}
+void clear_rich(TZRNDialog&, TControl* c, bool) { static_cast<TZRNRichEdit*>(c)->ClearLines(); }
+
+// A table's current row: caption and sub-items joined with TAB; none sets OK false.
+std::string table_text(TControl* c) {
+  auto* t = static_cast<TZRNListView*>(c);
+  const int32_t i = t->item_index();
+  if (i < 0 || i >= t->count()) {
+    OK = false;
+    return {};
+  }
+  const TableRow r = t->row(i);
+  std::string text = r.caption;
+  for (const std::string& s : r.sub_items) (text += '\t') += s;
+  return text;
+}
+// The rows become the value's lines through the list layer, and the first is current.
+void set_table(TZRNDialog& d, TControl* c, const std::string& v) {
+  if (v.empty()) return;
+  SETTEXT(ListHandle{d.ComponentIndex(c), false}, v);
+}
+
+// A bitmap combo's value is all its items; SET and CLEAR go through the list layer.
+std::string bitcombo_text(TControl* c) { return static_cast<TZRNBitCombo*>(c)->items_text(); }
+void set_bitcombo(TZRNDialog& d, TControl* c, const std::string& v) {
+  if (v.empty()) return;
+  SETTEXT(ListHandle{d.ComponentIndex(c), false}, v);
+}
+void clear_bitcombo(TZRNDialog& d, TControl* c, bool) { CLEARLIST(ListHandle{d.ComponentIndex(c), false}); }
+
 const ValueRow kRows[] = {
     {is<TZRNExtElement>, ext_text, set_ext, clear_ext},
     {is<TZRNEdit>, edit_text, set_edit, clear_edit},
+    {is<TZRNRichEdit>, rich_text, set_rich, clear_rich},
     {is<TZRNFlatBtn>, caption_of, set_caption, nullptr},
     {is<TZRNStatus>, nullptr, set_status, clear_status},
     {is<TZRNProgress>, nullptr, set_progress, clear_progress},
@@ -164,10 +213,13 @@ const ValueRow kRows[] = {
     {is<TZRNCheck>, check_text, set_check, clear_check},
     {is<TZRNTrackbar>, trackbar_text, set_trackbar, clear_trackbar},
     {is<TZRNSpinEdit>, spin_text, set_spin, clear_spin},
+    {is<TZRNBitCombo>, bitcombo_text, set_bitcombo, clear_bitcombo},
     {is<TZRNCombo>, combo_text, set_combo, clear_combo},
     {is<TZRNList>, list_text, set_list, clear_list},
     {is<TZRNRadio>, radio_text, set_radio, clear_radio},
     {is<TZRNGroup>, nullptr, set_caption, nullptr},
+    {is<TZRNListView>, table_text, set_table, nullptr},
+    {is<TZRNBitmap>, nullptr, set_bitmap, clear_bitmap},
 };
 
 const ValueRow* row_of(TControl* c) {
@@ -190,6 +242,11 @@ std::string TZRNDialog::GETCONTROLTEXT(std::string_view name) {
 }
 
 bool TZRNDialog::SETCONTROLTEXT(std::string_view name, const std::string& value) {
+  if (!is_identifier(name)) return false;
+  if (auto* entry = dynamic_cast<TMenuItem*>(FindComponent(name))) {
+    entry->SetCaption(value);
+    return true;
+  }
   TControl* c = is_identifier(name) ? element(name) : nullptr;
   const ValueRow* row = c ? row_of(c) : nullptr;
   if (!row || !row->set) return false;

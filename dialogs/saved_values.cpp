@@ -6,7 +6,9 @@
 namespace zrn {
 
 std::string settings_read(std::string_view section, std::string_view key, const std::string& def) {
-  if (!ININAME.empty()) return RTUTILS::GETSTRINGFROMINIFILE(section, key, def, 256);
+  // Read whole: the value is written back whole at teardown, so a cut would lose its tail on
+  // every run.
+  if (!ININAME.empty()) return RTUTILS::GETSTRINGFROMINIFILE(section, key, def, 0);
   return RTUTILS::GETSTRINGFROMREGISTRY(section, key, def);
 }
 

@@ -9,7 +9,9 @@
 
 #include "controls/appearance.h"
 #include "dialogs/dark_mode_walk.h"
+#include "dialogs/dialog_images.h"
 #include "dialogs/dialog_list.h"
+#include "dialogs/menu_bar.h"
 #include "engine/api.h"
 #include "platform/ui/screen.h"
 #include "support/names.h"
@@ -219,6 +221,7 @@ void TZRNDialog::FormShow() {
       if (g.state == 2) SetWindowState(TWindowState::wsMaximized);
     }
   }
+  show_menu_pictures(*this);
   if (invisible && Height() > 0 && Width() > 0) DOINVISIBLE();
   THEMESACTIVE = false;
 }

@@ -15,6 +15,7 @@
 namespace zrn {
 
 class DialogSlot;
+struct DialogImages;
 struct KeptChoosers;
 
 // A named element style (DIALOG ADD,STYLE).
@@ -49,6 +50,7 @@ class TZRNDialog : public TForm {
   std::vector<TStyle> styles;
   TZRNMagnet* snap = nullptr;
   class QMenu* popup_menu = nullptr;
+  class TMainMenu* main_menu = nullptr;  // made by the first MENU, owned as a component
   bool drag_drop = false;
   bool may_close = true;
   bool design_mode = false;
@@ -71,6 +73,7 @@ class TZRNDialog : public TForm {
   int32_t last_client_width = -1, last_client_height = -1;
   TZRNDialog* owner_dialog;  // bookkeeping only (never a Qt parent)
   DialogSlot* slot = nullptr;  // the engine's list entry while listed
+  std::unique_ptr<DialogImages> images;  // the image list, made on first use (dialog_images.h)
 
   // Position in the engine's dialog list, -1 once torn down.
   int32_t index() const;
@@ -119,6 +122,13 @@ class TZRNDialog : public TForm {
   void ControlChangeEvent(TComponent* sender);
   void MouseEnterEvent(TComponent* sender);
   void MouseLeaveEvent(TComponent* sender);
+  // A menu entry chosen: its name, or its caption + "MENU", without the first "&".
+  void MenuClickEvent(TComponent* sender);
+  // A menu-bar entry opened: its unnamed entries take their marks from the registry.
+  void MainMenuClick(TComponent* sender);
+  // TABLE column sort: the same column again sorts the other way.
+  void ListViewColumnClick(TComponent* sender, int32_t column);
+  int ListViewCompare(const struct TableRow& a, const struct TableRow& b, int32_t column);
   void FormKeyUp(uint16_t& key);
   void FormDropFiles(const std::vector<std::string>& names);
   void FormPaintEvent();

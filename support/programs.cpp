@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <optional>
+#include <thread>
+
 #include "platform/os/process.h"
 #include "platform/os/syscalls.h"
 #include "support/os_path.h"
@@ -120,20 +124,57 @@ int32_t SHELLEXEC(const std::string& /*operation*/, const std::string& file,
   return process->wait().exit_code;
 }
 
-bool LOADURLCROSSOS(const std::string& url, std::string& body) {
-  body.clear();
+namespace {
+
+os::SpawnOptions curl_options(const std::string& url, std::optional<uint64_t> max_bytes) {
   os::SpawnOptions options;
   // "-q" must come first to keep a ~/.curlrc out; "--url" keeps the URL from being read as an
   // option, --globoff keeps "[1-3]" and "{a,b}" literal, --proto* keep to HTTP(S) throughout.
   options.argv = {kCurl,     "-q",          "-sSLf",      "-A",   "ZRN/7.0",
                   "--max-time", "120",       "--globoff",  "--proto", "=http,https",
-                  "--proto-redir", "=http,https", "--url", url};
+                  "--proto-redir", "=http,https"};
+  if (max_bytes) {
+    options.argv.push_back("--max-filesize");
+    options.argv.push_back(std::to_string(*max_bytes));
+  }
+  options.argv.push_back("--url");
+  options.argv.push_back(url);
   options.input = os::Stdio::kNull;
   options.output = os::Stdio::kPipe;
   options.error = os::Stdio::kInherit;  // curl's own error line stays visible, never in body
-  auto process = os::Process::start(options);
+  return options;
+}
+
+}  // namespace
+
+bool LOADURLCROSSOS(const std::string& url, std::string& body) {
+  body.clear();
+  auto process = os::Process::start(curl_options(url, std::nullopt));
   if (!process) return false;
   const int code = process->wait(std::nullopt, &body).exit_code;
+  return code == 0 && !body.empty();
+}
+
+bool LOADURLCROSSOS(const std::string& url, std::string& body, uint64_t max_bytes) {
+  body.clear();
+  auto process = os::Process::start(curl_options(url, max_bytes));
+  if (!process) return false;
+  // curl's own limit trusts the announced length; a body sent without one is cut off here.
+  while (process->read_available(os::Stream::kOutput, body)) {
+    if (body.size() > max_bytes) {
+      process->terminate();
+      body.clear();
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (body.size() > max_bytes) {
+    process->terminate();
+    body.clear();
+    return false;
+  }
+  const int code = process->wait(std::nullopt, &body).exit_code;
+  if (code != 0 || body.size() > max_bytes) body.clear();
   return code == 0 && !body.empty();
 }
 

@@ -39,6 +39,9 @@ std::vector<std::string> split_parameters(const std::string& text);
 // option or glob, and redirects may not leave HTTP(S). True when curl succeeded and at
 // least one byte arrived; a failed transfer may leave a partial body.
 bool LOADURLCROSSOS(const std::string& url, std::string& body);
+// The same with the body capped at max_bytes: a larger one stops the transfer, leaves body
+// empty and answers false.
+bool LOADURLCROSSOS(const std::string& url, std::string& body, uint64_t max_bytes);
 // The same into a memory stream, left at position 0 with what arrived.
 bool LOADURLCROSSOS(const std::string& url, TMemoryStream& stream);
 

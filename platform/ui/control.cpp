@@ -96,6 +96,19 @@ uint16_t virtual_key_of(int k) {
   return 0;
 }
 
+int qt_key_of(uint16_t code) {
+  if (code >= 'A' && code <= 'Z') return Qt::Key_A + (code - 'A');
+  if (code >= '0' && code <= '9') return Qt::Key_0 + (code - '0');
+  if (code >= vk::kF1 && code < vk::kF1 + 24) return Qt::Key_F1 + (code - vk::kF1);
+  static constexpr int kCandidates[] = {
+      Qt::Key_Backspace, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_PageUp,
+      Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right,
+      Qt::Key_Down, Qt::Key_Insert, Qt::Key_Delete};
+  for (int k : kCandidates)
+    if (virtual_key_of(k) == code) return k;
+  return 0;
+}
+
 // ---- TControl -----------------------------------------------------------------------------
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {

@@ -231,5 +231,7 @@ class TCustomControl : public TWinControl {
 // Windows-style shift state of a Qt modifier set, and the virtual-key code of a Qt key.
 TShiftState shift_state_of(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
 uint16_t virtual_key_of(int qt_key);
+// The Qt key of a virtual-key code, 0 when there is none.
+int qt_key_of(uint16_t virtual_key);
 
 }  // namespace zrn

@@ -140,6 +140,7 @@ void TForm::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) 
 void TForm::layout_client() {
   if (!m_client) return;
   const int32_t h = std::max(0, Height() - m_client_top);
+  if (m_top_bar) m_top_bar->setGeometry(0, 0, Width(), m_client_top);
   if (!m_scroll) {
     m_client->setGeometry(0, m_client_top, Width(), h);
     return;
@@ -194,6 +195,11 @@ void TForm::SetClientTopInset(int32_t inset) {
   const int32_t client = ClientHeight();
   m_client_top = std::max(0, inset);
   SetClientHeight(client);
+}
+
+void TForm::SetTopBar(QWidget* bar) {
+  m_top_bar = bar;
+  layout_client();
 }
 
 void TForm::client_resized() {

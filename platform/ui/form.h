@@ -42,6 +42,8 @@ class TForm : public TWinControl {
   void SetClientHeight(int32_t h);
   // Space taken above the client area (a menu bar).
   void SetClientTopInset(int32_t inset);
+  // A bar (the menu bar) laid out across the window in that space.
+  void SetTopBar(QWidget* bar);
 
   TBorderStyle BorderStyle() const { return m_border; }
   void SetBorderStyle(TBorderStyle b);
@@ -113,6 +115,7 @@ class TForm : public TWinControl {
   QWidget* m_client = nullptr;
   QScrollArea* m_scroll = nullptr;
   int32_t m_client_top = 0;
+  QPointer<QWidget> m_top_bar;
   TBorderStyle m_border = TBorderStyle::bsSizeable;
   uint8_t m_icons = biSystemMenu | biMinimize | biMaximize;
   TFormStyle m_style = TFormStyle::fsNormal;

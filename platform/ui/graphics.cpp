@@ -23,6 +23,23 @@ void TBitmap::SetSize(int32_t width, int32_t height) {
   if (m_depth == 0) m_depth = 32;
 }
 
+namespace {
+
+// Bits per pixel as the file stores them (the decoder widens 24-bit pictures to 32).
+int stored_depth(const std::string& bytes, const QImage& img) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  if (bytes.size() >= 30 && bytes.compare(0, 2, "BM") == 0) return byte(28) | (byte(29) << 8);
+  if (bytes.size() >= 26 && bytes.compare(1, 3, "PNG") == 0) {
+    static constexpr int kChannels[] = {1, 0, 3, 1, 2, 0, 4};
+    const int type = byte(25);
+    if (type <= 6 && kChannels[type] > 0) return byte(24) * kChannels[type];
+  }
+  if (img.format() == QImage::Format_RGB32) return 24;
+  return img.depth();
+}
+
+}  // namespace
+
 bool TBitmap::load_from_bytes(const std::string& bytes) {
   QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
@@ -34,7 +51,7 @@ bool TBitmap::load_from_bytes(const std::string& bytes) {
   if (size.isValid() && (size.width() > 32767 || size.height() > 32767)) return false;
   QImage img = reader.read();
   if (img.isNull()) return false;
-  const int depth = img.depth();
+  const int depth = stored_depth(bytes, img);
   m_image = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   m_depth = depth;
   return true;
@@ -64,6 +81,7 @@ void TBitmap::set_image(const QImage& image, int32_t depth) {
 }
 
 int32_t TImageList::Add(const QImage& image) {
+  if (image.isNull()) return -1;
   m_images.push_back(image.size() == QSize(m_width, m_height)
                          ? image
                          : image.scaled(m_width, m_height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

@@ -60,7 +60,7 @@ class TImageList {
   int32_t Width() const { return m_width; }
   int32_t Height() const { return m_height; }
   int32_t Count() const { return static_cast<int32_t>(m_images.size()); }
-  // Adds a copy scaled to the list's size; the new index.
+  // Adds a copy scaled to the list's size; the new index (-1 for a null image).
   int32_t Add(const QImage& image);
   void Clear() { m_images.clear(); }
   // Draws image `index` at (x, y); a disabled image is drawn greyed. Nothing for a bad index.
