@@ -7,6 +7,8 @@
 #include "dialogs/check_setup.h"
 #include "dialogs/combo_setup.h"
 #include "dialogs/edit_setup.h"
+#include "dialogs/gauge_setup.h"
+#include "dialogs/picker_setup.h"
 #include "dialogs/progress_setup.h"
 #include "dialogs/status_setup.h"
 #include "dialogs/tab_setup.h"
@@ -38,6 +40,12 @@ const ElementType kTypes[] = {
     {74, "COMBO", 180, kTextHeights, true, create_combo, setup_combo},
     {85, "TRACKBAR", 180, 24, true, create_trackbar, setup_trackbar},
     {93, "SPIN", 100, 24, true, create_spin, setup_spin},
+    {97, "CALENDAR", 185, 108, true, create_calendar, setup_calendar},
+    {105, "TIME", 100, 24, true, create_time, setup_time},
+    {109, "SCOPE", 100, 40, true, create_scope, setup_scope},
+    {114, "PIECHART", 50, 50, true, create_piechart, setup_piechart},
+    {122, "LEVEL", 24, 150, true, create_level, setup_level},
+    {134, "COLORGRID", 100, 100, true, create_colorgrid, setup_colorgrid},
 };
 
 }  // namespace

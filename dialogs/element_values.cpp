@@ -8,6 +8,12 @@
 #include "controls/status_bar.h"
 #include "controls/tab_strip.h"
 #include "dialogs/bar_values.h"
+#include "dialogs/gauge_values.h"
+#include "controls/colour_grid.h"
+#include "controls/level_indicator.h"
+#include "controls/month_calendar.h"
+#include "controls/pie_chart.h"
+#include "controls/scope.h"
 #include "controls/list_box.h"
 #include "controls/spin_edit.h"
 #include "controls/text_label.h"
@@ -164,6 +170,11 @@ const ValueRow kRows[] = {
     {is<TZRNSpinEdit>, spin_text, set_spin, clear_spin},
     {is<TZRNCombo>, combo_text, set_combo, clear_combo},
     {is<TZRNList>, list_text, set_list, clear_list},
+    {is<TZRNCalendar>, calendar_text, set_calendar, clear_calendar},
+    {is<TZRNScope>, nullptr, set_scope, nullptr},
+    {is<TZRNIndicator>, nullptr, set_level, nullptr},
+    {is<TZRNPieChart>, nullptr, set_piechart, nullptr},
+    {is<TZRNColorGrid>, colorgrid_text, set_colorgrid, nullptr},
 };
 
 const ValueRow* row_of(TControl* c) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "controls/pie_chart.h"
 #include "dialogs/dialog_list.h"
 #include "engine/api.h"
 #include "platform/ui/screen.h"
@@ -239,6 +240,11 @@ void TZRNDialog::DOINVISIBLE() {
   region -= QRegion(dx, dy, ClientWidth(), ClientHeight());
   for (TControl* c : children()) {
     if (!c->Visible()) continue;
+    // A pie chart shows through its outline only.
+    if (const auto* pie = dynamic_cast<const TZRNPieChart*>(c)) {
+      region += pie->outline_region().translated(c->Left() + dx, c->Top() + dy);
+      continue;
+    }
     region += QRegion(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
   }
   window_region = region;
