@@ -123,9 +123,9 @@ void TScope::UPDATESCOPE() {
       if (w > 2) std::memmove(row, row + 8, static_cast<size_t>(bytes - 8));
     }
     m_buffer.paint([&](TCanvas& c) {
-      c.Pen = TPen{ScopeColor, 2, TPenStyle::psSolid};
-      c.MoveTo(w - 1, 0);
-      c.LineTo(w - 1, h);
+      // The two columns that opened, cleared as a two-pixel pen down the right edge would.
+      c.Brush = TBrush{ScopeColor, TBrushStyle::bsSolid};
+      c.FillRect(Rect(w - 2, 0, w, h));
       c.Pen = TPen{Gridcolor, 1, TPenStyle::psSolid};
       if (m_gridsize / 2 == m_tick_count) {
         c.MoveTo(w - 1, 0);
