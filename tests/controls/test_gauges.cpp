@@ -48,7 +48,8 @@ TEST_F(Gauges, ScopeAfterKnownRun) {
   s->UPDATESCOPE();
   s->UPDATESCOPE();
   for (int y = 0; y < 10; ++y) {
-    if (y != 5) EXPECT_EQ(b.pixel(19, y), clBlack) << "trace.below_the_picture y=" << y;
+    if (y == 5) continue;  // the zero line
+    EXPECT_EQ(b.pixel(19, y), clBlack) << "trace.below_the_picture y=" << y;
   }
   delete s;
 }
