@@ -8,6 +8,7 @@
 #include "dialogs/gauge_values.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
+#include "engine/dialog_services.h"
 #include "engine/params/scanner.h"
 
 namespace zrn {
@@ -21,6 +22,16 @@ enum TimeWord : int { kTimeClick = 1, kTimeNoBorder = 6, kLower = 14, kNoSecs = 
 
 TNotifyEvent click_of(TZRNDialog& d) {
   return [&d](TComponent* s) { d.ControlClickEvent(s); };
+}
+
+// The grid tells which button made its click; the click event would empty that again, so the
+// grid's word is put back once the event is queued.
+TNotifyEvent grid_click_of(TZRNDialog& d) {
+  return [&d](TComponent* s) {
+    const std::string button = MOUSEBUTTON;
+    d.ControlClickEvent(s);
+    MOUSEBUTTON = button;
+  };
 }
 
 // The option loop of CALENDAR and TIME: a named style gives the font part, Color when its
@@ -90,12 +101,12 @@ void setup_colorgrid(TZRNDialog& d, TControl& element, ElementArgs& args) {
     const std::string word = upper_ascii(opt);
     if (cursor_option(g, word)) {
     } else if (word == "CLICK") {
-      g.OnClick = click_of(d);
+      g.OnClick = grid_click_of(d);
     } else {
       ERRNO = 16;
     }
   }
-  if (d.design_mode) g.OnClick = click_of(d);
+  if (d.design_mode) g.OnClick = grid_click_of(d);
 }
 
 }  // namespace zrn

@@ -1,0 +1,116 @@
+// Gauges and pickers in-process: real clicks on a shown dialog queue the click events of the
+// CLICK option (the colour grid with the button it was clicked with, the calendar with its new
+// date), a scope with CLICK still queues nothing, a scope runs only while messages are pumped and
+// stands still in a DESIGN dialog, and the clock panel is blank until its first tick.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+
+#include "controls/month_calendar.h"
+#include "controls/scope.h"
+#include "controls/time_box.h"
+#include "dialogs/dialog_list.h"
+#include "dialogs/dialog_module.h"
+#include "dialogs/zrn_dialog.h"
+#include "engine/api.h"
+#include "tests/common/ui_app.h"
+#include "tests/engine/engine_test_util.h"
+
+namespace zrn {
+namespace {
+
+void pump() { QCoreApplication::processEvents(); }
+
+void later(int ms, std::function<void(TZRNDialog&)> act) {
+  QTimer::singleShot(ms, [act] {
+    if (TZRNDialog* d = dialog_at(0)) act(*d);
+  });
+}
+
+void click(TZRNDialog& d, const char* name, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+  QWidget* w = d.element(name)->widget();
+  QTest::mouseClick(w->window()->windowHandle(), button, Qt::NoModifier, w->mapTo(w->window(), QPoint(x, y)));
+}
+
+class DialogGaugeClicks : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::ui_app();
+    install_dialog_module();
+    set_message_pump(&pump);
+  }
+};
+
+// The colour grid's clicks carry their button (RIGHT stays visible to @CLICK(B)); the calendar's
+// click is queued before the date moves to the clicked day; a scope never clicks.
+TEST_F(DialogGaugeClicks, ClicksQueueTheirEvents) {
+  later(100, [](TZRNDialog& d) { click(d, "SC1", 10, 10); });
+  later(150, [](TZRNDialog& d) { click(d, "CG1", 60, 30, Qt::RightButton); });
+  later(250, [](TZRNDialog& d) {
+    auto* cal = static_cast<TZRNCalendar*>(d.element("CA1"));
+    const TRect r = cal->cell_rect(3, 3);  // January 2023: the 18th
+    click(d, "CA1", r.Left + 2, r.Top + 2);
+  });
+  const test::RunResult r = test::run_with_groups(
+      "DIALOG CREATE,Main,-1,0,400,300\n"
+      "DIALOG ADD,SCOPE,SC1,10,250,100,40,50,,CLICK\n"
+      "DIALOG ADD,COLORGRID,CG1,10,10,100,100,RED,,CLICK\n"
+      "DIALOG ADD,CALENDAR,CA1,120,10,185,108,44936,,CLICK\n"
+      "DIALOG SHOW\n"
+      "WAIT EVENT\nWRITELINE CONSOLE,[@EVENT()][@CLICK(B)][@DLGTEXT(CG1)]\n"
+      "WAIT EVENT\nWRITELINE CONSOLE,[@EVENT()][@DLGTEXT(CA1)]\n"
+      "WAIT 0.2\nWRITELINE CONSOLE,[@EVENT()]\n",
+      {&dialogs_group()});
+  EXPECT_EQ(r.out, "[CG1CLICK][RIGHT][TEAL]\r\n[CA1CLICK][44944]\r\n[]\r\n");
+  EXPECT_EQ(r.errno_value, 0);
+}
+
+// The scope's steps come from a main-thread timer: none while the script runs without pumping,
+// several in a WAIT; a DESIGN dialog's scope has no running timer.
+TEST_F(DialogGaugeClicks, ScopeTicksOnlyWhileMessagesArePumped) {
+  int ticks = 0;
+  later(50, [&ticks](TZRNDialog& d) {
+    static_cast<TZRNScope*>(d.element("SC1"))->OnUpdate = [&ticks](TComponent*) { ++ticks; };
+  });
+  const test::RunResult r = test::run_with_groups(
+      "DIALOG CREATE,Main,-1,0,300,200\n"
+      "DIALOG ADD,SCOPE,SC1,10,10,100,40,50,,FAST\n"
+      "DIALOG SHOW\nWAIT 0.5\n",
+      {&dialogs_group()});
+  EXPECT_GT(ticks, 5) << "fast scope: a step every 10 ms while the script waits";
+
+  TZRNDialog d(nullptr, nullptr);
+  d.INITDLG("Design", 10, 10, 300, 200, "DESIGN");
+  ERRNO = 0;
+  d.CREATECONTROL(std::string("SCOPE\0SC1\0" "10\0" "10\0" "100\0" "40\0", 22));
+  auto* s = dynamic_cast<TZRNScope*>(d.element("SC1"));
+  ASSERT_NE(s, nullptr);
+  EXPECT_FALSE(s->Active());
+  EXPECT_FALSE(s->timer_enabled()) << "design.stands_still";
+}
+
+// The clock panel shows one blank until its first tick a second later, then the time of day;
+// without seconds the short time format.
+TEST_F(DialogGaugeClicks, ClockPanelTicks) {
+  TZRNDialog d(nullptr, nullptr);
+  d.INITDLG("Clock", 10, 10, 300, 200, "");
+  d.CREATECONTROL(std::string("TIME\0TM1\0" "10\0" "10\0" "100\0" "24\0\0NOSECS\0", 29));
+  d.CREATECONTROL(std::string("TIME\0TM2\0" "40\0" "10\0", 17));
+  auto* short_clock = dynamic_cast<TZRNTimeBox*>(d.element("TM1"));
+  auto* long_clock = dynamic_cast<TZRNTimeBox*>(d.element("TM2"));
+  ASSERT_NE(short_clock, nullptr);
+  ASSERT_NE(long_clock, nullptr);
+  EXPECT_EQ(long_clock->Caption(), " ");
+  QTest::qWait(1200);
+  EXPECT_EQ(long_clock->Caption().size(), 8u) << long_clock->Caption();   // hh:nn:ss
+  EXPECT_EQ(short_clock->Caption().size(), 5u) << short_clock->Caption(); // hh:nn
+  EXPECT_EQ(time_of_day_text(0.75, true), "18:00:00");
+  EXPECT_EQ(time_of_day_text(0.75, false), "18:00");
+}
+
+}  // namespace
+}  // namespace zrn
