@@ -159,10 +159,15 @@ struct FileAnswer {
   std::string filter, initial_dir, file_name;
   bool save = false, multi = false;
   int calls = 0;
+  bool tear_down = false;  // the dialog goes away while the chooser is open
 } g_file;
 
 bool answer_file(TZRNFileDialog& c, bool save) {
   ++g_file.calls;
+  if (g_file.tear_down) {
+    DIALOG.clear();
+    ACTIVEDLG = 0;
+  }
   g_file.filter = c.Filter;
   g_file.initial_dir = c.InitialDir;
   g_file.file_name = c.FileName;
@@ -222,6 +227,16 @@ TEST_F(FileChooser, FilterSaveAndKeptSettings) {
   g_file.confirm = false;
   r = run_dialog("DIALOG\nWRITELINE CONSOLE,[@FILEDLG(*.txt,,a,SAVE)][@OK()]");
   EXPECT_EQ(r.out, "[][]\r\n");
+}
+
+// Regression: a dialog torn down while its chooser was open freed the chooser under the running
+// call, which then wrote its answer into freed memory.
+TEST_F(FileChooser, DialogTornDownWhileOpen) {
+  g_file.name = "/tmp/kept.txt";
+  g_file.tear_down = true;
+  const RunResult r = run_dialog("DIALOG\nWRITELINE CONSOLE,[@FILEDLG(*.txt)][@OK()]");
+  EXPECT_EQ(r.out, "[/tmp/kept.txt][1]\r\n");
+  EXPECT_EQ(g_file.calls, 1);
 }
 
 struct ColourAnswer {
