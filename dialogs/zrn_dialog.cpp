@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "controls/design_handle.h"
 #include "controls/pie_chart.h"
 #include "dialogs/dialog_list.h"
 #include "engine/api.h"
@@ -193,7 +194,12 @@ void TZRNDialog::INITDLG(const std::string& title, int32_t top, int32_t left, in
   if (click_style) OnMouseDown = [this](TComponent* s, TMouseButton b, TShiftState, int x, int y) { MouseClickEvent(s, b, x, y); };
   if (paint_style) OnPaint = [this](TComponent*) { FormPaintEvent(); };
   if (drag_drop) OnDropFiles = [this](const std::vector<std::string>& names) { FormDropFiles(names); };
-  if (design_mode) attach_form_key_up();
+  if (design_mode) {
+    attach_form_key_up();
+    design_handle = new TZRNHandle(this);
+    design_handle->OnMouseUp = [this](TComponent*, TMouseButton, TShiftState, int, int) { HandleMouseUp(); };
+    design_handle->OnKeyUp = [this](TComponent*, uint16_t& key, TShiftState) { HandleKeyUp(key); };
+  }
   if (!saved_position_key.empty()) {
     TFormPos pos;
     if (read_form_pos(saved_position_key, pos)) Position = TPosition::poDesigned;

@@ -15,6 +15,7 @@
 namespace zrn {
 
 class DialogSlot;
+class TZRNHandle;
 struct KeptChoosers;
 
 // A named element style (DIALOG ADD,STYLE).
@@ -48,6 +49,7 @@ class TZRNDialog : public TForm {
   std::string class_name;
   std::vector<TStyle> styles;
   TZRNMagnet* snap = nullptr;
+  TZRNHandle* design_handle = nullptr;  // the move-and-size frame of the DESIGN style
   class QMenu* popup_menu = nullptr;
   bool drag_drop = false;
   bool may_close = true;
@@ -120,6 +122,9 @@ class TZRNDialog : public TForm {
   void MouseEnterEvent(TComponent* sender);
   void MouseLeaveEvent(TComponent* sender);
   void FormKeyUp(uint16_t& key);
+  // The design frame's mouse and key releases: the attached element's CHANGE.
+  void HandleMouseUp();
+  void HandleKeyUp(uint16_t key);
   void FormDropFiles(const std::vector<std::string>& names);
   void FormPaintEvent();
   // Attaches FormKeyUp to the dialog's key releases (HELP and CANCEL buttons, DESIGN).
