@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/ui/control_widget.h"
+
 namespace zrn {
 namespace {
 
@@ -24,9 +26,23 @@ Qt::MouseButton qt_button(TMouseButton b) {
   }
 }
 
+// The frame's presses are its own: passed on to the dialog below they would count as a click
+// on the dialog, which detaches the frame in the middle of its drag.
+class HandleWidget : public ControlWidget {
+ public:
+  using ControlWidget::ControlWidget;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+  void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+  void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
+};
+
 }  // namespace
 
 TZRNHandle::TZRNHandle(TComponent* owner) : TCustomControl(owner) {
+  adopt_widget(new HandleWidget(this));
   SetEnabled(false);
   SetVisible(false);
   SetTabStop(false);  // focused by the dialog when it attaches, never by Tab
