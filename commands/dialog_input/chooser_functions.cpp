@@ -75,7 +75,7 @@ void fn_filedlg(Level& lv, std::string& r) {
   const std::shared_ptr<KeptChoosers> hold = d->kept_choosers;
   TZRNFileDialog& chooser = *slot;
   chooser.Filter = expanded_filter(filter);
-  if (!folder.empty()) chooser.InitialDir = folder;
+  if (!folder.empty()) chooser.SETINITIALDIR(folder);
   chooser.FileName = name;
   const int pos = keyword_pos("MULTISAVE", option);
   if (pos == 1) chooser.multi_select = true;

@@ -229,6 +229,26 @@ TEST_F(FileChooser, FilterSaveAndKeptSettings) {
   EXPECT_EQ(r.out, "[][]\r\n");
 }
 
+// The start folder loses a trailing backslash, unless it ends a drive root or stands alone.
+TEST_F(FileChooser, InitialFolderRule) {
+  const struct {
+    const char* label;
+    const char* given;
+    const char* stored;
+  } rows[] = {
+      {"folder.backslash_dropped", "C:\\Data\\", "C:\\Data"},
+      {"drive_root.kept", "C:\\", "C:\\"},
+      {"lone_backslash.kept", "\\", "\\"},
+      {"slash_path.unchanged", "/tmp/", "/tmp/"},
+      {"plain.unchanged", "/tmp", "/tmp"},
+  };
+  for (const auto& row : rows) {
+    TZRNFileDialog chooser;
+    chooser.SETINITIALDIR(row.given);
+    EXPECT_EQ(chooser.InitialDir, row.stored) << row.label;
+  }
+}
+
 // Regression: a dialog torn down while its chooser was open freed the chooser under the running
 // call, which then wrote its answer into freed memory.
 TEST_F(FileChooser, DialogTornDownWhileOpen) {
