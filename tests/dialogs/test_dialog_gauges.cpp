@@ -9,6 +9,8 @@
 #include <QWindow>
 
 #include <functional>
+#include <initializer_list>
+#include <string>
 
 #include "controls/month_calendar.h"
 #include "controls/scope.h"
@@ -24,6 +26,13 @@ namespace zrn {
 namespace {
 
 void pump() { QCoreApplication::processEvents(); }
+
+// The argument block of DIALOG ADD: each item followed by a NUL.
+std::string block(std::initializer_list<std::string> items) {
+  std::string b;
+  for (const std::string& i : items) b += i + '\0';
+  return b;
+}
 
 void later(int ms, std::function<void(TZRNDialog&)> act) {
   QTimer::singleShot(ms, [act] {
@@ -86,7 +95,7 @@ TEST_F(DialogGaugeClicks, ScopeTicksOnlyWhileMessagesArePumped) {
   TZRNDialog d(nullptr, nullptr);
   d.INITDLG("Design", 10, 10, 300, 200, "DESIGN");
   ERRNO = 0;
-  d.CREATECONTROL(std::string("SCOPE\0SC1\0" "10\0" "10\0" "100\0" "40\0", 22));
+  d.CREATECONTROL(block({"SCOPE", "SC1", "10", "10", "100", "40"}));
   auto* s = dynamic_cast<TZRNScope*>(d.element("SC1"));
   ASSERT_NE(s, nullptr);
   EXPECT_FALSE(s->Active());
@@ -98,8 +107,8 @@ TEST_F(DialogGaugeClicks, ScopeTicksOnlyWhileMessagesArePumped) {
 TEST_F(DialogGaugeClicks, ClockPanelTicks) {
   TZRNDialog d(nullptr, nullptr);
   d.INITDLG("Clock", 10, 10, 300, 200, "");
-  d.CREATECONTROL(std::string("TIME\0TM1\0" "10\0" "10\0" "100\0" "24\0\0NOSECS\0", 29));
-  d.CREATECONTROL(std::string("TIME\0TM2\0" "40\0" "10\0", 17));
+  d.CREATECONTROL(block({"TIME", "TM1", "10", "10", "100", "24", "", "NOSECS"}));
+  d.CREATECONTROL(block({"TIME", "TM2", "40", "10"}));
   auto* short_clock = dynamic_cast<TZRNTimeBox*>(d.element("TM1"));
   auto* long_clock = dynamic_cast<TZRNTimeBox*>(d.element("TM2"));
   ASSERT_NE(short_clock, nullptr);
@@ -110,6 +119,20 @@ TEST_F(DialogGaugeClicks, ClockPanelTicks) {
   EXPECT_EQ(short_clock->Caption().size(), 5u) << short_clock->Caption(); // hh:nn
   EXPECT_EQ(time_of_day_text(0.75, true), "18:00:00");
   EXPECT_EQ(time_of_day_text(0.75, false), "18:00");
+}
+
+// An INVISIBLE dialog shows a pie chart through its outline only: the corners of its rectangle
+// stay see-through, its body does not.
+TEST_F(DialogGaugeClicks, InvisibleDialogTakesThePieOutline) {
+  TZRNDialog d(nullptr, nullptr);
+  d.INITDLG("Pie", 10, 10, 300, 200, "INVISIBLE");
+  d.CREATECONTROL(block({"PIECHART", "PC1", "20", "30", "128", "64", "40"}));
+  ASSERT_NE(d.element("PC1"), nullptr);
+  d.DOINVISIBLE();
+  const int dy = d.Height() - d.ClientHeight();
+  EXPECT_TRUE(d.window_region.contains(QPoint(30 + 64, 20 + 30 + dy))) << "body";
+  EXPECT_FALSE(d.window_region.contains(QPoint(30, 20 + dy))) << "top-left corner";
+  EXPECT_FALSE(d.window_region.contains(QPoint(30 + 127, 20 + 63 + dy))) << "bottom-right corner";
 }
 
 }  // namespace
