@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/ui/control_widget.h"
 
 namespace zrn {
 namespace {
@@ -26,23 +25,9 @@ Qt::MouseButton qt_button(TMouseButton b) {
   }
 }
 
-// The frame's presses are its own: passed on to the dialog below they would count as a click
-// on the dialog, which detaches the frame in the middle of its drag.
-class HandleWidget : public ControlWidget {
- public:
-  using ControlWidget::ControlWidget;
-
- protected:
-  void mousePressEvent(QMouseEvent* e) override { e->accept(); }
-  void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
-  void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
-  void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
-};
-
 }  // namespace
 
 TZRNHandle::TZRNHandle(TComponent* owner) : TCustomControl(owner) {
-  adopt_widget(new HandleWidget(this));
   SetEnabled(false);
   SetVisible(false);
   SetTabStop(false);  // focused by the dialog when it attaches, never by Tab
@@ -271,22 +256,26 @@ void TZRNHandle::FORWARDMESSAGE(TForwardMessage kind, TMouseButton button, int x
   const Qt::MouseButton b = qt_button(button);
   TWinControl* parent = Parent();
   if (b == Qt::NoButton || !parent) return;
-  QWidget* target = parent->container_widget();
+  TControl* target = parent;
+  QWidget* receiver = parent->container_widget();
   QPoint at(x, y);
   for (TControl* c : parent->children()) {
     if (!c->is_windowed() || dynamic_cast<TZRNHandle*>(c)) continue;
     if (x >= c->Left() && x < c->Left() + c->Width() && y >= c->Top() && y < c->Top() + c->Height()) {
-      target = c->widget();
+      target = c;
+      receiver = c->widget();
       at = QPoint(x - c->Left(), y - c->Top());
       break;
     }
   }
-  if (!target) return;
+  if (!receiver) return;
+  // Handed to the target's own handling, as its window would get the message: sent through Qt,
+  // a press the target's widget leaves alone would travel on to the dialog behind it.
   const bool down = kind == TForwardMessage::fmMouseDown;
   QMouseEvent event(down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, QPointF(at),
-                    QPointF(target->mapToGlobal(at)), b, down ? Qt::MouseButtons(b) : Qt::MouseButtons(),
+                    QPointF(receiver->mapToGlobal(at)), b, down ? Qt::MouseButtons(b) : Qt::MouseButtons(),
                     Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &event);
+  target->handle_widget_event(receiver, &event);
 }
 
 }  // namespace zrn

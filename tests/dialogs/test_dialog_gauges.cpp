@@ -121,6 +121,25 @@ TEST_F(DialogGaugeClicks, ClockPanelTicks) {
   EXPECT_EQ(time_of_day_text(0.75, false), "18:00");
 }
 
+// While the design frame holds the mouse, a press on another element reaches that element (its
+// design click detaches the frame); the frame's own drag queues the attached element's CHANGE.
+TEST_F(DialogGaugeClicks, DesignPressForwardedToTheElementBelow) {
+  later(150, [](TZRNDialog& d) {
+    QWidget* b2 = d.element("B2")->widget();
+    QTest::mousePress(b2->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, b2->mapTo(b2->window(), QPoint(10, 10)));
+    QTest::mouseRelease(b2->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, b2->mapTo(b2->window(), QPoint(10, 10)));
+  });
+  const test::RunResult r = test::run_with_groups(
+      "DIALOG CREATE,Main,-1,0,300,200,DESIGN\n"
+      "DIALOG ADD,BUTTON,B1,20,30,100,24\n"
+      "DIALOG ADD,BUTTON,B2,100,30,100,24\n"
+      "DIALOG SHOW\nDIALOG ATTACH,B1\n"
+      "WAIT EVENT,3\nWRITELINE CONSOLE,[@EVENT()][@CLICK(N)]\n",
+      {&dialogs_group()});
+  EXPECT_EQ(r.out, "[B2CLICK][B2]\r\n");
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
 // An INVISIBLE dialog shows a pie chart through its outline only: the corners of its rectangle
 // stay see-through, its body does not.
 TEST_F(DialogGaugeClicks, InvisibleDialogTakesThePieOutline) {
