@@ -140,6 +140,23 @@ TEST_F(DialogGaugeClicks, DesignPressForwardedToTheElementBelow) {
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
+// Regression: a press on a drawn element travelled on to the dialog behind it, so a dialog that
+// hears its own presses (CLICK, DESIGN) queued its CLICK before the element's event.
+TEST_F(DialogGaugeClicks, PressOnElementIsNotTheDialogs) {
+  later(150, [](TZRNDialog& d) { click(d, "CG1", 10, 10); });
+  later(250, [](TZRNDialog& d) { click(d, "B1", 10, 10); });
+  const test::RunResult r = test::run_with_groups(
+      "DIALOG CREATE,Main,-1,0,300,200,CLICK\n"
+      "DIALOG ADD,COLORGRID,CG1,10,10,100,100,,,CLICK\n"
+      "DIALOG ADD,BUTTON,B1,10,150,80,24\n"
+      "DIALOG SHOW\n"
+      "WAIT EVENT,3\nWRITELINE CONSOLE,[@EVENT()]\n"
+      "WAIT EVENT,3\nWRITELINE CONSOLE,[@EVENT()]\n"
+      "WAIT 0.2\nWRITELINE CONSOLE,[@EVENT()]\n",
+      {&dialogs_group()});
+  EXPECT_EQ(r.out, "[CG1CLICK]\r\n[B1BUTTON]\r\n[]\r\n");
+}
+
 // An INVISIBLE dialog shows a pie chart through its outline only: the corners of its rectangle
 // stay see-through, its body does not.
 TEST_F(DialogGaugeClicks, InvisibleDialogTakesThePieOutline) {
