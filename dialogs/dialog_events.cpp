@@ -1,5 +1,6 @@
 // The dialog's event handlers: each user action the script may react to becomes an upper-cased
 // event with the dialog's number; most drop a name equal to the newest queued event.
+#include "controls/design_handle.h"
 #include "controls/script_text_mark.h"
 #include "controls/tab_strip.h"
 #include "controls/list_view.h"
@@ -38,6 +39,7 @@ void TZRNDialog::ControlClickEvent(TComponent* sender) {
     const auto* list = dynamic_cast<const ListElement*>(sender);
     if (list && (list->kind() == ListKind::kList || list->kind() == ListKind::kBitList)) return;
   }
+  if (design_mode && design_handle) design_handle->DETACH();
   MOUSEX = -1;
   MOUSEY = -1;
   const bool self = sender == this;
@@ -126,6 +128,15 @@ void TZRNDialog::FormKeyUp(uint16_t& key) {
     SETEVENT("DELETE", true);
     key = 0;
   }
+}
+
+void TZRNDialog::HandleMouseUp() {
+  if (design_handle && design_handle->Child()) SETEVENT(design_handle->Child()->Name() + "CHANGE", true);
+}
+
+void TZRNDialog::HandleKeyUp(uint16_t key) {
+  if (key < vk::kLeft || key > vk::kDown) return;
+  if (design_handle && design_handle->Child()) SETEVENT(design_handle->Child()->Name() + "CHANGE", true);
 }
 
 void TZRNDialog::attach_form_key_up() {

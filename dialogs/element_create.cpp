@@ -7,6 +7,7 @@
 
 #include "controls/appearance.h"
 #include "controls/group_frame.h"
+#include "controls/design_handle.h"
 #include "dialogs/element_args.h"
 #include "dialogs/element_types.h"
 #include "dialogs/ext_element.h"
@@ -108,6 +109,7 @@ void TZRNDialog::CREATECONTROL(const std::string& block) {
 void TZRNDialog::REMOVECONTROL(std::string_view name) {
   if (!is_identifier(name)) { ERRNO = 23; return; }
   if (TComponent* c = FindComponent(name)) {
+    if (design_mode && design_handle) design_handle->DETACH();
     // Controls inside a windowed element that the dialog owns go first, last first; controls a
     // composite element made for itself are its own to free.
     if (auto* w = dynamic_cast<TWinControl*>(c)) {

@@ -8,6 +8,7 @@
 
 #include <thread>
 
+#include "controls/design_handle.h"
 #include "dialogs/zrn_dialog.h"
 #include "dialogs/ext_element.h"
 #include "dialogs/menu_marks.h"
@@ -40,7 +41,10 @@ void TZRNDialog::SETCONTROL(std::string_view name, const std::string& verb) {
   if (pos == kDetach || pos == kAttach) {
     // No design frame exists on a dialog without the DESIGN style.
     if (!design_mode) { ERRNO = 42; return; }
-    if (pos == kDetach) return;
+    if (pos == kDetach) {
+      if (design_handle) design_handle->DETACH();
+      return;
+    }
   }
   if (!is_identifier(name)) { ERRNO = 23; return; }
   if (auto* entry = dynamic_cast<TMenuItem*>(FindComponent(name))) {
@@ -55,6 +59,12 @@ void TZRNDialog::SETCONTROL(std::string_view name, const std::string& verb) {
     return;
   }
   switch (pos) {
+    case kAttach:
+      if (design_handle && c != design_handle) {
+        design_handle->ATTACH(c);
+        design_handle->SetFocus();
+      }
+      break;
     case kFocus:
       focus_name.clear();
       if (auto* w = dynamic_cast<TWinControl*>(c)) w->SetFocus();

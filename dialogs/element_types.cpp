@@ -11,6 +11,8 @@
 #include "dialogs/edit_setup.h"
 #include "dialogs/group_setup.h"
 #include "dialogs/list_setup.h"
+#include "dialogs/gauge_setup.h"
+#include "dialogs/picker_setup.h"
 #include "dialogs/progress_setup.h"
 #include "dialogs/radio_setup.h"
 #include "dialogs/spin_setup.h"
@@ -54,6 +56,12 @@ const ElementType kTypes[] = {
     {48, "BITLIST", 180, 8 * kTextHeights, true, create_bitlist, setup_bitlist},
     {71, "BITCOMBO", 180, kTextHeights, true, create_bitcombo, setup_bitcombo},
     {56, "BITMAP", 32, 32, true, create_bitmap, setup_bitmap},
+    {97, "CALENDAR", 185, 108, true, create_calendar, setup_calendar},
+    {105, "TIME", 100, 24, true, create_time, setup_time},
+    {109, "SCOPE", 100, 40, true, create_scope, setup_scope},
+    {114, "PIECHART", 50, 50, true, create_piechart, setup_piechart},
+    {122, "LEVEL", 24, 150, true, create_level, setup_level},
+    {134, "COLORGRID", 100, 100, true, create_colorgrid, setup_colorgrid},
 };
 
 }  // namespace

@@ -13,6 +13,12 @@
 #include "controls/status_bar.h"
 #include "controls/tab_strip.h"
 #include "dialogs/bar_values.h"
+#include "dialogs/gauge_values.h"
+#include "controls/colour_grid.h"
+#include "controls/level_indicator.h"
+#include "controls/month_calendar.h"
+#include "controls/pie_chart.h"
+#include "controls/scope.h"
 #include "controls/list_box.h"
 #include "controls/list_view.h"
 #include "controls/rich_edit.h"
@@ -220,6 +226,11 @@ const ValueRow kRows[] = {
     {is<TZRNGroup>, nullptr, set_caption, nullptr},
     {is<TZRNListView>, table_text, set_table, nullptr},
     {is<TZRNBitmap>, nullptr, set_bitmap, clear_bitmap},
+    {is<TZRNCalendar>, calendar_text, set_calendar, clear_calendar},
+    {is<TZRNScope>, nullptr, set_scope, nullptr},
+    {is<TZRNIndicator>, nullptr, set_level, nullptr},
+    {is<TZRNPieChart>, nullptr, set_piechart, nullptr},
+    {is<TZRNColorGrid>, colorgrid_text, set_colorgrid, nullptr},
 };
 
 const ValueRow* row_of(TControl* c) {

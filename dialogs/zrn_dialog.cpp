@@ -10,6 +10,8 @@
 #include "controls/appearance.h"
 #include "dialogs/dark_mode_walk.h"
 #include "dialogs/dialog_images.h"
+#include "controls/design_handle.h"
+#include "controls/pie_chart.h"
 #include "dialogs/dialog_list.h"
 #include "dialogs/menu_bar.h"
 #include "engine/api.h"
@@ -186,7 +188,12 @@ void TZRNDialog::INITDLG(const std::string& title, int32_t top, int32_t left, in
   if (click_style) OnMouseDown = [this](TComponent* s, TMouseButton b, TShiftState, int x, int y) { MouseClickEvent(s, b, x, y); };
   if (paint_style) OnPaint = [this](TComponent*) { FormPaintEvent(); };
   if (drag_drop) OnDropFiles = [this](const std::vector<std::string>& names) { FormDropFiles(names); };
-  if (design_mode) attach_form_key_up();
+  if (design_mode) {
+    attach_form_key_up();
+    design_handle = new TZRNHandle(this);
+    design_handle->OnMouseUp = [this](TComponent*, TMouseButton, TShiftState, int, int) { HandleMouseUp(); };
+    design_handle->OnKeyUp = [this](TComponent*, uint16_t& key, TShiftState) { HandleKeyUp(key); };
+  }
   if (!saved_position_key.empty()) {
     TFormPos pos;
     if (read_form_pos(saved_position_key, pos)) Position = TPosition::poDesigned;
@@ -235,6 +242,11 @@ void TZRNDialog::DOINVISIBLE() {
   region -= QRegion(dx, dy, ClientWidth(), ClientHeight());
   for (TControl* c : children()) {
     if (!c->Visible()) continue;
+    // A pie chart shows through its outline only.
+    if (const auto* pie = dynamic_cast<const TZRNPieChart*>(c)) {
+      region += pie->outline_region().translated(c->Left() + dx, c->Top() + dy);
+      continue;
+    }
     region += QRegion(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
   }
   MACSHAPEDIALOG(*this, region);

@@ -16,6 +16,7 @@ namespace zrn {
 
 class DialogSlot;
 struct DialogImages;
+class TZRNHandle;
 struct KeptChoosers;
 
 // A named element style (DIALOG ADD,STYLE).
@@ -49,6 +50,7 @@ class TZRNDialog : public TForm {
   std::string class_name;
   std::vector<TStyle> styles;
   TZRNMagnet* snap = nullptr;
+  TZRNHandle* design_handle = nullptr;  // the move-and-size frame of the DESIGN style
   class QMenu* popup_menu = nullptr;
   class TMainMenu* main_menu = nullptr;  // made by the first MENU, owned as a component
   bool drag_drop = false;
@@ -130,6 +132,9 @@ class TZRNDialog : public TForm {
   void ListViewColumnClick(TComponent* sender, int32_t column);
   int ListViewCompare(const struct TableRow& a, const struct TableRow& b, int32_t column);
   void FormKeyUp(uint16_t& key);
+  // The design frame's mouse and key releases: the attached element's CHANGE.
+  void HandleMouseUp();
+  void HandleKeyUp(uint16_t key);
   void FormDropFiles(const std::vector<std::string>& names);
   void FormPaintEvent();
   // Attaches FormKeyUp to the dialog's key releases (HELP and CANCEL buttons, DESIGN).

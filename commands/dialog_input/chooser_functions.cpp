@@ -71,9 +71,11 @@ void fn_filedlg(Level& lv, std::string& r) {
   if (!d) return;
   std::unique_ptr<TZRNFileDialog>& slot = kept(*d).file;
   if (!slot) slot = std::make_unique<TZRNFileDialog>();
+  // The chooser runs its own message loop: a dialog torn down meanwhile must not free it.
+  const std::shared_ptr<KeptChoosers> hold = d->kept_choosers;
   TZRNFileDialog& chooser = *slot;
   chooser.Filter = expanded_filter(filter);
-  if (!folder.empty()) chooser.InitialDir = folder;
+  if (!folder.empty()) chooser.SETINITIALDIR(folder);
   chooser.FileName = name;
   const int pos = keyword_pos("MULTISAVE", option);
   if (pos == 1) chooser.multi_select = true;
@@ -163,6 +165,7 @@ void fn_colordlg(Level& lv, std::string& r) {
   if (!d) return;
   std::unique_ptr<TZRNColorDialog>& slot = kept(*d).colour;
   if (!slot) slot = std::make_unique<TZRNColorDialog>();
+  const std::shared_ptr<KeptChoosers> hold = d->kept_choosers;  // see fn_filedlg
   TZRNColorDialog& chooser = *slot;
   if (const std::string colour = GETARG(lv); !colour.empty()) {
     const int32_t v = STCOLOR(colour);

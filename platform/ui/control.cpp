@@ -30,6 +30,10 @@ void ControlWidget::paintEvent(QPaintEvent*) {
   m_control->paint_widget(painter);
 }
 
+void ControlWidget::mousePressEvent(QMouseEvent* event) { event->setAccepted(m_control != nullptr); }
+void ControlWidget::mouseReleaseEvent(QMouseEvent* event) { event->setAccepted(m_control != nullptr); }
+void ControlWidget::mouseDoubleClickEvent(QMouseEvent* event) { event->setAccepted(m_control != nullptr); }
+
 bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
   return m_control && m_control->handle_widget_event(watched, event);
 }

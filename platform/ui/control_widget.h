@@ -16,6 +16,11 @@ class ControlWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // A press on a control is the control's: left alone, Qt would pass it on to the parent, and a
+  // dialog that hears its own presses would count it as a click on itself as well.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   TControl* m_control;

@@ -56,6 +56,12 @@ std::string qt_name_filters_of(const std::string& filter) {
   return out;
 }
 
+void TZRNFileDialog::SETINITIALDIR(const std::string& path) {
+  const size_t n = path.size();
+  if (n > 1 && path[n - 1] == '\\' && path[n - 2] != ':') InitialDir = path.substr(0, n - 1);
+  else InitialDir = path;
+}
+
 bool TZRNFileDialog::Execute(bool save) {
   if (g_answer) return g_answer(*this, save);
   if (no_one_to_answer()) return false;
@@ -66,11 +72,7 @@ bool TZRNFileDialog::Execute(bool save) {
                                     : QFileDialog::ExistingFile);
   const QStringList filters = QString::fromStdString(qt_name_filters_of(Filter))
                                   .split(QStringLiteral(";;"), Qt::SkipEmptyParts);
-  if (!filters.isEmpty()) {
-    dialog.setNameFilters(filters);
-    if (FilterIndex >= 1 && FilterIndex <= filters.size())
-      dialog.selectNameFilter(filters[FilterIndex - 1]);
-  }
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (!InitialDir.empty()) dialog.setDirectory(QString::fromStdString(OSPATH(InitialDir)));
   if (!FileName.empty()) dialog.selectFile(QString::fromStdString(FileName));
   if (dialog.exec() != QDialog::Accepted) return false;

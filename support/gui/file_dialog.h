@@ -11,10 +11,15 @@ class TZRNFileDialog {
  public:
   // Pairs "description|pattern|description|pattern..."; a pattern may list several masks with ";".
   std::string Filter;
-  std::string InitialDir;  // a script path; empty: the chooser's own choice
+  std::string InitialDir;  // a script path; empty: the chooser's own choice (see SETINITIALDIR)
   std::string FileName;    // proposed name in, chosen name out (the first of a multiple choice)
-  int32_t FilterIndex = 1; // 1-based pair shown first; executing does not change it
+  int32_t FilterIndex = 1; // 1-based pair for the default extension; the chooser shows pair 1
+                           // first and executing does not change it
   bool multi_select = false;
+
+  // Stores a start folder without a trailing backslash, except where it ends a drive root ("C:\")
+  // or is the whole path.
+  void SETINITIALDIR(const std::string& path);
 
   // Shows the save chooser (save) or the open chooser; true when the user confirms. With
   // ZRNRUN_NONINTERACTIVE=1, or without an application object, nothing is shown and the

@@ -29,6 +29,9 @@ bool TZRNFontDialog::Execute() {
   const QFont chosen = dialog.selectedFont();
   Font.face = chosen.family().toStdString();
   Font.size = chosen.pointSize() > 0 ? chosen.pointSize() : Font.size;
+  // Qt's chooser has no size limits of its own: a size outside them comes back at the limit.
+  if (MinFontSize > 0 && Font.size < MinFontSize) Font.size = MinFontSize;
+  if (MaxFontSize > 0 && Font.size > MaxFontSize) Font.size = MaxFontSize;
   Font.bold = chosen.bold();
   Font.italic = chosen.italic();
   Font.underline = chosen.underline();

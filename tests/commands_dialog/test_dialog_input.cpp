@@ -159,10 +159,15 @@ struct FileAnswer {
   std::string filter, initial_dir, file_name;
   bool save = false, multi = false;
   int calls = 0;
+  bool tear_down = false;  // the dialog goes away while the chooser is open
 } g_file;
 
 bool answer_file(TZRNFileDialog& c, bool save) {
   ++g_file.calls;
+  if (g_file.tear_down) {
+    DIALOG.clear();
+    ACTIVEDLG = 0;
+  }
   g_file.filter = c.Filter;
   g_file.initial_dir = c.InitialDir;
   g_file.file_name = c.FileName;
@@ -222,6 +227,36 @@ TEST_F(FileChooser, FilterSaveAndKeptSettings) {
   g_file.confirm = false;
   r = run_dialog("DIALOG\nWRITELINE CONSOLE,[@FILEDLG(*.txt,,a,SAVE)][@OK()]");
   EXPECT_EQ(r.out, "[][]\r\n");
+}
+
+// The start folder loses a trailing backslash, unless it ends a drive root or stands alone.
+TEST_F(FileChooser, InitialFolderRule) {
+  const struct {
+    const char* label;
+    const char* given;
+    const char* stored;
+  } rows[] = {
+      {"folder.backslash_dropped", "C:\\Data\\", "C:\\Data"},
+      {"drive_root.kept", "C:\\", "C:\\"},
+      {"lone_backslash.kept", "\\", "\\"},
+      {"slash_path.unchanged", "/tmp/", "/tmp/"},
+      {"plain.unchanged", "/tmp", "/tmp"},
+  };
+  for (const auto& row : rows) {
+    TZRNFileDialog chooser;
+    chooser.SETINITIALDIR(row.given);
+    EXPECT_EQ(chooser.InitialDir, row.stored) << row.label;
+  }
+}
+
+// Regression: a dialog torn down while its chooser was open freed the chooser under the running
+// call, which then wrote its answer into freed memory.
+TEST_F(FileChooser, DialogTornDownWhileOpen) {
+  g_file.name = "/tmp/kept.txt";
+  g_file.tear_down = true;
+  const RunResult r = run_dialog("DIALOG\nWRITELINE CONSOLE,[@FILEDLG(*.txt)][@OK()]");
+  EXPECT_EQ(r.out, "[/tmp/kept.txt][1]\r\n");
+  EXPECT_EQ(g_file.calls, 1);
 }
 
 struct ColourAnswer {
