@@ -3,12 +3,15 @@
 
 #include <array>
 
+#include "dialogs/bitbtn_setup.h"
 #include "dialogs/bitmap_setup.h"
 #include "dialogs/button_setup.h"
 #include "dialogs/check_setup.h"
 #include "dialogs/combo_setup.h"
 #include "dialogs/edit_setup.h"
+#include "dialogs/exttext_setup.h"
 #include "dialogs/progress_setup.h"
+#include "dialogs/shape_setup.h"
 #include "dialogs/status_setup.h"
 #include "dialogs/tab_setup.h"
 #include "dialogs/list_setup.h"
@@ -40,6 +43,9 @@ const ElementType kTypes[] = {
     {85, "TRACKBAR", 180, 24, true, create_trackbar, setup_trackbar},
     {93, "SPIN", 100, 24, true, create_spin, setup_spin},
     {56, "BITMAP", 32, 32, true, create_bitmap, setup_bitmap},
+    {79, "BITBTN", 32, 32, true, create_bitbtn, setup_bitbtn},
+    {151, "SHAPE", 50, 50, true, create_shape, setup_shape},
+    {171, "EXTTEXT", 0, kTextHeights, true, create_exttext, setup_exttext},
 };
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Element values as text: @DLGTEXT, DIALOG SET, CLEAR and CLEARSEL. One table row per element
 // class; the first row whose class matches decides.
+#include "controls/bit_button.h"
 #include "controls/bitmap_element.h"
 #include "controls/check_box.h"
+#include "controls/ext_text.h"
+#include "controls/shape.h"
 #include "controls/combo.h"
 #include "controls/edit.h"
 #include "controls/flat_button.h"
@@ -15,6 +18,7 @@
 #include "controls/trackbar.h"
 #include "dialogs/ext_element.h"
 #include "dialogs/picture_values.h"
+#include "dialogs/shape_setup.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 #include "engine/lists/string_lists.h"
@@ -167,6 +171,9 @@ const ValueRow kRows[] = {
     {is<TZRNCombo>, combo_text, set_combo, clear_combo},
     {is<TZRNList>, list_text, set_list, clear_list},
     {is<TZRNBitmap>, nullptr, set_bitmap, clear_bitmap},
+    {is<TZRNBitBtn>, bitbtn_caption, set_bitbtn, nullptr},
+    {is<TZRNShape>, nullptr, set_shape, nullptr},
+    {is<TZRNExtText>, caption_of, set_caption, clear_caption},
 };
 
 const ValueRow* row_of(TControl* c) {

@@ -120,6 +120,8 @@ class TZRNDialog : public TForm {
   void ControlExitEvent(TComponent* sender);
   void ControlChangeEvent(TComponent* sender);
   void MouseEnterEvent(TComponent* sender);
+  // A click on a link of an EXTTEXT element (exttext_setup.cpp).
+  void ExtTextClickEvent(TComponent* sender, const std::string& link);
   void MouseLeaveEvent(TComponent* sender);
   void FormKeyUp(uint16_t& key);
   void FormDropFiles(const std::vector<std::string>& names);

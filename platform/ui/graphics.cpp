@@ -109,4 +109,16 @@ void TImageList::Draw(TCanvas& canvas, int32_t x, int32_t y, int32_t index, bool
   canvas.Draw(x, y, grey);
 }
 
+QImage masked_by_bottom_left(const QImage& source) {
+  if (source.isNull() || source.hasAlphaChannel()) return source;
+  QImage out = source.convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = out.pixel(0, out.height() - 1) | 0xFF000000u;
+  for (int y = 0; y < out.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x)
+      if ((row[x] | 0xFF000000u) == key) row[x] = 0;
+  }
+  return out;
+}
+
 }  // namespace zrn

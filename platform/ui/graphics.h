@@ -72,4 +72,8 @@ class TImageList {
   std::vector<QImage> m_images;
 };
 
+// Every pixel of the bottom-left pixel's colour made transparent (the automatic transparent
+// colour of a picture); a picture with its own alpha channel is returned as it is.
+QImage masked_by_bottom_left(const QImage& image);
+
 }  // namespace zrn
