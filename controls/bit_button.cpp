@@ -24,6 +24,7 @@ QImage disabled_glyph_of(const QImage& masked) {
 }
 
 TZRNBitBtn::TZRNBitBtn(TComponent* owner) : TCustomControl(owner) {
+  ControlStyle |= csClickEvents | csOpaque;
   ParentColor = true;
   SetBounds(0, 0, 40, 40);
 }

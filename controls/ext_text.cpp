@@ -61,7 +61,7 @@ struct TZRNExtText::DrawState {
   TFont base;  // the control's font with its size resolved
 };
 
-TZRNExtText::TZRNExtText(TComponent* owner) : TGraphicControl(owner) {}
+TZRNExtText::TZRNExtText(TComponent* owner) : TGraphicControl(owner) { ControlStyle |= csClickEvents; }
 
 TZRNExtText::~TZRNExtText() {
   FREEANCHORINFO();

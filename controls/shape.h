@@ -29,7 +29,7 @@ QImage render_glow(const GlowInput& in);
 
 class TZRNShape : public TGraphicControl {
  public:
-  explicit TZRNShape(TComponent* owner) : TGraphicControl(owner) {}
+  explicit TZRNShape(TComponent* owner) : TGraphicControl(owner) { ControlStyle |= csClickEvents; }
 
   TPen Pen;      // Pen.Color is the border colour
   TBrush Brush;  // Brush.Color is the fill colour
