@@ -9,6 +9,7 @@
 
 #include "dialogs/dialog_images.h"
 #include "dialogs/dialog_list.h"
+#include "dialogs/element_outline.h"
 #include "engine/api.h"
 #include "platform/ui/screen.h"
 #include "support/names.h"
@@ -240,7 +241,7 @@ void TZRNDialog::DOINVISIBLE() {
   region -= QRegion(dx, dy, ClientWidth(), ClientHeight());
   for (TControl* c : children()) {
     if (!c->Visible()) continue;
-    region += QRegion(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+    region += element_outline(*c).translated(c->Left() + dx, c->Top() + dy);
   }
   window_region = region;
   if (QWidget* w = widget()) w->setMask(region);
