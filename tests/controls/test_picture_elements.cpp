@@ -6,6 +6,8 @@
 
 #include "controls/bit_button.h"
 #include "controls/bitmap_element.h"
+#include "controls/mouse_over.h"
+#include "engine/dialog_services.h"
 #include "tests/controls/surface_fixture.h"
 
 namespace zrn::test {
@@ -104,6 +106,34 @@ TEST_F(PictureElements, DisabledGlyphKeepsOriginalMask) {
   const QRgb body = shown.pixel(4 + 3, 4 + 20);
   EXPECT_EQ(qRed(body), qGreen(body));  // grey
   EXPECT_GT(qGray(body), qGray(qRgb(0, 128, 0)));  // lightened
+}
+
+// The mouse-over hand-over: without an enter handler a BITMAP takes no part; from one BITBTN
+// to the next the first one's leave comes before the second one's enter; a freed holder is
+// forgotten.
+TEST_F(PictureElements, MouseOverHandOver) {
+  MOUSEINCONTROL = nullptr;
+  std::string log;
+  auto* quiet = add<TZRNBitmap>(0, 0, 30, 30);
+  auto* a = add<TZRNBitBtn>(40, 0, 30, 30);
+  auto* b = add<TZRNBitBtn>(80, 0, 30, 30);
+  auto* pic = add<TZRNBitmap>(120, 0, 30, 30);
+  for (auto [c, name] : {std::pair<TControl*, std::string>{a, "a"}, {b, "b"}, {pic, "p"}}) {
+    c->OnMouseEnter = [&log, name](TComponent*) { log += name + "+ "; };
+    c->OnMouseLeave = [&log, name](TComponent*) { log += name + "- "; };
+  }
+  quiet->MouseMove(0, 5, 5);
+  EXPECT_EQ(mouse_over_holder(), nullptr);
+  a->MouseMove(0, 5, 5);
+  b->MouseMove(0, 5, 5);
+  pic->MouseMove(0, 5, 5);
+  EXPECT_EQ(log, "a+ a- b+ b- p+ ");
+  EXPECT_EQ(mouse_over_holder(), pic);
+  delete pic;
+  EXPECT_EQ(mouse_over_holder(), nullptr);
+  a->MouseMove(0, 5, 5);
+  EXPECT_EQ(log, "a+ a- b+ b- p+ a+ ");
+  MOUSEINCONTROL = nullptr;
 }
 
 }  // namespace
