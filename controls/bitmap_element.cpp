@@ -3,7 +3,7 @@
 
 namespace zrn {
 
-TZRNBitmap::TZRNBitmap(TComponent* owner) : TGraphicControl(owner) {}
+TZRNBitmap::TZRNBitmap(TComponent* owner) : TGraphicControl(owner) { ControlStyle |= csClickEvents; }
 
 TZRNBitmap::~TZRNBitmap() { release_mouse_holder(this); }
 

@@ -34,27 +34,6 @@ std::vector<int32_t> rim_polygon(const Ellipse& e, double to) {
 
 }  // namespace
 
-QRegion image_area_region(const QImage& image, TColor key) {
-  QRegion region;
-  const TColor key_rgb = ColorToRGB(key);
-  for (int y = 0; y < image.height(); ++y) {
-    int run = -1;
-    for (int x = 0; x <= image.width(); ++x) {
-      bool differs = false;
-      if (x < image.width()) {
-        const QRgb c = image.pixel(x, y);
-        differs = rgb_colour(qRed(c), qGreen(c), qBlue(c)) != key_rgb;
-      }
-      if (differs && run < 0) run = x;
-      if (!differs && run >= 0) {
-        region += QRegion(run, y, x - run, 1);
-        run = -1;
-      }
-    }
-  }
-  return region;
-}
-
 TSimplePie::TSimplePie(TComponent* owner)
     : TGraphicControl(owner), m_base_shade(gauge_shade(0xFF00FF)), m_used_shade(gauge_shade(0xFF0000)) {
   SetBounds(Left(), Top(), 128, 64);
@@ -117,8 +96,7 @@ void TSimplePie::UPDATEDRAWBUFFER() {
 QRegion TSimplePie::outline_region() const {
   const QImage& img = m_draw_buffer.image();
   if (img.isNull()) return {};
-  const QRgb key = img.pixel(0, img.height() - 1);
-  return image_area_region(img, rgb_colour(qRed(key), qGreen(key), qBlue(key)));
+  return key_colour_region(img, -1);
 }
 
 void TSimplePie::Paint(TCanvas& canvas) {

@@ -46,7 +46,5 @@ class TZRNPieChart : public TSimplePie {
   explicit TZRNPieChart(TComponent* owner) : TSimplePie(owner) { ControlStyle |= csClickEvents; }
 };
 
-// The runs of pixels of an image that differ from a key colour, united row by row.
-QRegion image_area_region(const QImage& image, TColor key);
 
 }  // namespace zrn

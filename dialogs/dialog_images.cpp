@@ -53,20 +53,6 @@ bool load_resource(TBitmap& bitmap, const std::string& name) {
   return bytes && bitmap.load_from_bytes(*bytes);
 }
 
-// Pixels of the bottom-left pixel's colour become transparent (a picture with its own alpha
-// keeps it), as a masked image list takes a bitmap's automatic transparent colour.
-QImage masked(const QImage& source) {
-  if (source.hasAlphaChannel()) return source;
-  QImage out = source.convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = out.pixel(0, out.height() - 1) | 0xFF000000u;
-  for (int y = 0; y < out.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x)
-      if ((row[x] | 0xFF000000u) == key) row[x] = 0;
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string image_key(std::string_view specification) {
@@ -95,7 +81,7 @@ QImage load_list_image(std::string_view specification) {
       bitmap.load_from_bytes(*bytes);
   }
   if (bitmap.Empty()) load_resource(bitmap, "DEFAULT");
-  return bitmap.Empty() ? QImage() : masked(bitmap.image());
+  return bitmap.Empty() ? QImage() : masked_by_bottom_left(bitmap.image());
 }
 
 int32_t IMAGEINDEXOF(TZRNDialog& dialog, std::string_view specification) {

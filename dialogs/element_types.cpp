@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "dialogs/bitbtn_setup.h"
 #include "dialogs/bitmap_setup.h"
 #include "dialogs/bitmap_list_setup.h"
 #include "dialogs/button_setup.h"
@@ -16,6 +17,9 @@
 #include "dialogs/progress_setup.h"
 #include "dialogs/radio_setup.h"
 #include "dialogs/spin_setup.h"
+#include "dialogs/exttext_setup.h"
+#include "dialogs/progress_setup.h"
+#include "dialogs/shape_setup.h"
 #include "dialogs/status_setup.h"
 #include "dialogs/tab_setup.h"
 #include "dialogs/list_setup.h"
@@ -62,6 +66,9 @@ const ElementType kTypes[] = {
     {114, "PIECHART", 50, 50, true, create_piechart, setup_piechart},
     {122, "LEVEL", 24, 150, true, create_level, setup_level},
     {134, "COLORGRID", 100, 100, true, create_colorgrid, setup_colorgrid},
+    {79, "BITBTN", 32, 32, true, create_bitbtn, setup_bitbtn},
+    {151, "SHAPE", 50, 50, true, create_shape, setup_shape},
+    {171, "EXTTEXT", 0, kTextHeights, true, create_exttext, setup_exttext},
 };
 
 }  // namespace

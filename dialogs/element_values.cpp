@@ -1,8 +1,11 @@
 // Element values as text: @DLGTEXT, DIALOG SET, CLEAR and CLEARSEL. One table row per element
 // class; the first row whose class matches decides.
+#include "controls/bit_button.h"
 #include "controls/bitmap_element.h"
 #include "controls/bit_list.h"
 #include "controls/check_box.h"
+#include "controls/ext_text.h"
+#include "controls/shape.h"
 #include "controls/combo.h"
 #include "controls/edit.h"
 #include "controls/flat_button.h"
@@ -29,6 +32,7 @@
 #include "dialogs/ext_element.h"
 #include "dialogs/radio_values.h"
 #include "dialogs/picture_values.h"
+#include "dialogs/shape_setup.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 #include "engine/lists/string_lists.h"
@@ -231,6 +235,9 @@ const ValueRow kRows[] = {
     {is<TZRNIndicator>, nullptr, set_level, nullptr},
     {is<TZRNPieChart>, nullptr, set_piechart, nullptr},
     {is<TZRNColorGrid>, colorgrid_text, set_colorgrid, nullptr},
+    {is<TZRNBitBtn>, bitbtn_caption, set_bitbtn, nullptr},
+    {is<TZRNShape>, nullptr, set_shape, nullptr},
+    {is<TZRNExtText>, caption_of, set_caption, clear_caption},
 };
 
 const ValueRow* row_of(TControl* c) {

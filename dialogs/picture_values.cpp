@@ -1,5 +1,6 @@
 #include "dialogs/picture_values.h"
 
+#include "controls/bit_button.h"
 #include "controls/bitmap_element.h"
 #include "dialogs/load_picture.h"
 #include "engine/api.h"
@@ -22,6 +23,18 @@ void clear_bitmap(TZRNDialog&, TControl* element, bool) {
   bitmap.TransparentMode = mode;
   b->picture_loaded = false;
   b->PICTURECHANGED();
+}
+
+void set_bitbtn(TZRNDialog&, TControl* element, const std::string& value) {
+  if (value.find('.') != std::string::npos) {
+    OK = LOADPICTURE(element, value);
+    return;
+  }
+  static_cast<TZRNBitBtn*>(element)->SETCAPTION(value);
+}
+
+std::string bitbtn_caption(TControl* element) {
+  return static_cast<TZRNBitBtn*>(element)->ButtonCaption();
 }
 
 }  // namespace zrn

@@ -11,9 +11,9 @@
 #include "dialogs/dark_mode_walk.h"
 #include "dialogs/dialog_images.h"
 #include "controls/design_handle.h"
-#include "controls/pie_chart.h"
 #include "dialogs/dialog_list.h"
 #include "dialogs/menu_bar.h"
+#include "dialogs/element_outline.h"
 #include "engine/api.h"
 #include "platform/ui/screen.h"
 #include "support/names.h"
@@ -242,12 +242,7 @@ void TZRNDialog::DOINVISIBLE() {
   region -= QRegion(dx, dy, ClientWidth(), ClientHeight());
   for (TControl* c : children()) {
     if (!c->Visible()) continue;
-    // A pie chart shows through its outline only.
-    if (const auto* pie = dynamic_cast<const TZRNPieChart*>(c)) {
-      region += pie->outline_region().translated(c->Left() + dx, c->Top() + dy);
-      continue;
-    }
-    region += QRegion(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+    region += element_outline(*c).translated(c->Left() + dx, c->Top() + dy);
   }
   MACSHAPEDIALOG(*this, region);
   window_region = region;

@@ -123,6 +123,8 @@ class TZRNDialog : public TForm {
   void ControlExitEvent(TComponent* sender);
   void ControlChangeEvent(TComponent* sender);
   void MouseEnterEvent(TComponent* sender);
+  // A click on a link of an EXTTEXT element (exttext_setup.cpp).
+  void ExtTextClickEvent(TComponent* sender, const std::string& link);
   void MouseLeaveEvent(TComponent* sender);
   // A menu entry chosen: its name, or its caption + "MENU", without the first "&".
   void MenuClickEvent(TComponent* sender);

@@ -80,6 +80,26 @@ void TBitmap::set_image(const QImage& image, int32_t depth) {
   m_depth = image.isNull() ? 0 : depth;
 }
 
+QRegion key_colour_region(const QImage& picture, TColor key_colour) {
+  if (picture.width() < 1 || picture.height() < 1) return QRegion();
+  QRgb key = picture.pixel(0, picture.height() - 1) & 0xFFFFFFu;
+  if (key_colour != -1) {
+    const TColor c = ColorToRGB(key_colour);
+    key = qRgb(red_of(c), green_of(c), blue_of(c)) & 0xFFFFFFu;
+  }
+  QRegion region;
+  for (int y = 0; y < picture.height(); ++y) {
+    int x = 0;
+    while (x < picture.width()) {
+      while (x < picture.width() && (picture.pixel(x, y) & 0xFFFFFFu) == key) ++x;
+      const int start = x;
+      while (x < picture.width() && (picture.pixel(x, y) & 0xFFFFFFu) != key) ++x;
+      if (x > start) region += QRect(start, y, x - start, 1);
+    }
+  }
+  return region;
+}
+
 int32_t TImageList::Add(const QImage& image) {
   if (image.isNull()) return -1;
   m_images.push_back(image.size() == QSize(m_width, m_height)
@@ -107,6 +127,18 @@ void TImageList::Draw(TCanvas& canvas, int32_t x, int32_t y, int32_t index, bool
       grey.setPixel(xx, yy, qRgba(g, g, g, qAlpha(c)));
     }
   canvas.Draw(x, y, grey);
+}
+
+QImage masked_by_bottom_left(const QImage& source) {
+  if (source.isNull() || source.hasAlphaChannel()) return source;
+  QImage out = source.convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = out.pixel(0, out.height() - 1) | 0xFF000000u;
+  for (int y = 0; y < out.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x)
+      if ((row[x] | 0xFF000000u) == key) row[x] = 0;
+  }
+  return out;
 }
 
 }  // namespace zrn

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,10 @@ class TPicture {
   void Clear() { Bitmap.Clear(); }
 };
 
+// The pixels of a picture that differ from the key colour (-1: the picture's bottom-left pixel),
+// as one-pixel-high runs united, row by row from the top.
+QRegion key_colour_region(const QImage& picture, TColor key_colour);
+
 class TImageList {
  public:
   TImageList(int32_t width = 16, int32_t height = 16) : m_width(width), m_height(height) {}
@@ -71,5 +76,9 @@ class TImageList {
   int32_t m_width, m_height;
   std::vector<QImage> m_images;
 };
+
+// Every pixel of the bottom-left pixel's colour made transparent (the automatic transparent
+// colour of a picture); a picture with its own alpha channel is returned as it is.
+QImage masked_by_bottom_left(const QImage& image);
 
 }  // namespace zrn

@@ -4,7 +4,14 @@
 
 #include <QImage>
 
+#include <poll.h>
+
+#include <filesystem>
+
+#include "controls/bitmap_element.h"
 #include "crypto/md5.h"
+#include "dialogs/load_picture.h"
+#include "platform/os/process.h"
 #include "dialogs/dialog_images.h"
 #include "dialogs/dialog_module.h"
 #include "dialogs/zrn_dialog.h"
@@ -98,6 +105,41 @@ TEST_F(DialogImagesTest, FailedLoadStoresNothingAndIsRetried) {
     EXPECT_EQ(IMAGEINDEXOF(d, m_dir / "icon.ico"), -1);
     EXPECT_EQ(ERRNO, 0);
   });
+}
+
+// A URL with "|offset": only the part before the bar is downloaded, and the picture is read from
+// that byte of the body on.
+TEST_F(DialogImagesTest, UrlWithOffsetDownloadsThePartBeforeTheBar) {
+  if (!std::filesystem::exists("/usr/bin/curl")) GTEST_SKIP() << "needs /usr/bin/curl";
+  QImage img(3, 2, QImage::Format_RGB32);
+  img.fill(qRgb(0, 0, 255));
+  const std::string bmp = m_dir / "p.bmp";
+  ASSERT_TRUE(img.save(QString::fromStdString(bmp), "BMP"));
+  std::ifstream in(bmp, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  test::write_file(m_dir / "padded.bin", std::string(512, 'x') + bytes);
+  os::SpawnOptions options;
+  options.argv = {"python3", "-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", m_dir.path()};
+  options.output = os::Stdio::kPipe;
+  options.error = os::Stdio::kNull;
+  auto server = os::Process::start(options);
+  ASSERT_TRUE(server);
+  std::string out;
+  for (int i = 0; i < 500 && out.find(" port ") == std::string::npos; ++i) {
+    ::poll(nullptr, 0, 10);
+    server->read_available(os::Stream::kOutput, out);
+  }
+  const size_t at = out.find(" port ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string base = "http://127.0.0.1:" + std::to_string(std::stoi(out.substr(at + 6)));
+  TZRNBitmap b(nullptr);
+  EXPECT_TRUE(LOADPICTURE(&b, base + "/padded.bin|512"));
+  EXPECT_EQ(b.Picture.Width(), 3);
+  EXPECT_EQ(b.Picture.Bitmap.pixel(1, 1), rgb_colour(0, 0, 255));
+  TZRNBitmap plain(nullptr);
+  EXPECT_FALSE(LOADPICTURE(&plain, base + "/padded.bin"));
+  EXPECT_FALSE(LOADPICTURE(&plain, base + "/missing.bmp|4"));
+  server->terminate(std::chrono::milliseconds(1000));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QStyle>
 
+#include "dialogs/bitmap_command.h"
 #include "dialogs/dialog_list.h"
 #include "dialogs/dialog_module.h"
 #include "dialogs/zrn_dialog.h"
@@ -73,6 +74,28 @@ TEST_F(DialogWindow, InvisibleShapeHoldsTheElements) {
         EXPECT_TRUE(mask.contains(QPoint(99, 33)));
         EXPECT_FALSE(mask.contains(QPoint(100, 34)));
         EXPECT_FALSE(mask.contains(QPoint(150, 80)));
+      });
+}
+
+// Pictures and shapes with their own INVISIBLE option keep only their outline: the key colour
+// of a picture and the corners outside a circle are cut away.
+TEST_F(DialogWindow, InvisiblePicturesAndShapesKeepTheirOutline) {
+  const auto look = [](TZRNDialog& d) {
+    const QRegion mask = d.widget()->mask();
+    EXPECT_TRUE(mask.contains(QPoint(10, 10)));
+    EXPECT_FALSE(mask.contains(QPoint(1, 1)));    // the picture's key colour
+    EXPECT_TRUE(mask.contains(QPoint(120, 20)));  // the circle's middle
+    EXPECT_FALSE(mask.contains(QPoint(101, 1)));  // outside the circle
+  };
+  test::run_with_groups(
+      "DIALOG CREATE,Shape,-1,0,200,100,INVISIBLE\n"
+      "DIALOG ADD,BITMAP,P,0,0,0,0,,,INVISIBLE\nBITMAP DRAW,P,CANVAS,20,20,WHITE\n"
+      "BITMAP DRAW,P,BOX,5,5,15,15,RED,RED\n"
+      "DIALOG ADD,SHAPE,S,0,100,40,40,RED,,,CIRCLE,INV\nDIALOG SHOW\n",
+      {&dialogs_group(), &bitmap_group()}, {}, [&](test::RunResult&) {
+        TZRNDialog* d = dialog_at(0);
+        ASSERT_NE(d, nullptr);
+        look(*d);
       });
 }
 

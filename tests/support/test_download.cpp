@@ -114,3 +114,13 @@ TEST_F(DownloadTest, UrlIsNeverAnOptionOrOtherProtocol) {
   EXPECT_FALSE(zrn::LOADURLCROSSOS("file://" + s_root + "/hello.txt", body));
   EXPECT_EQ(body, "");
 }
+
+// The capped form: a body above the cap is dropped and reported as a failure, one within it
+// arrives whole.
+TEST_F(DownloadTest, CappedBody) {
+  std::string body;
+  EXPECT_TRUE(zrn::LOADURLCROSSOS(url("/hello.txt"), body, 12));
+  EXPECT_EQ(body, "hello world\n");
+  EXPECT_FALSE(zrn::LOADURLCROSSOS(url("/hello.txt"), body, 11));
+  EXPECT_EQ(body, "");
+}
