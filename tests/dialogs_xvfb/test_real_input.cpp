@@ -39,7 +39,13 @@ std::string find_window(const std::string& title) {
 
 // Focuses the window (there is no window manager to do it) and clicks at a point inside it.
 void click_in(const std::string& window, int x, int y) {
-  xdotool({"windowfocus", "--sync", window});
+  // A busy machine may map the window before it takes input: wait until it is the active one.
+  for (int i = 0; i < 50; ++i) {
+    xdotool({"windowfocus", "--sync", window});
+    const ProcessResult active = xdotool({"getwindowfocus"});
+    if (active.exit_code == 0 && active.out.substr(0, active.out.find('\n')) == window) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   xdotool({"mousemove", "--sync", "--window", window, std::to_string(x), std::to_string(y)});
   xdotool({"click", "1"});
 }
