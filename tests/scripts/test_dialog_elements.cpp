@@ -10,13 +10,6 @@
 namespace zrn::test {
 namespace {
 
-std::string console_of(const std::string& script, const RunOptions& options = {}) {
-  const ScriptRun r = run_script(script, options);
-  EXPECT_TRUE(r.packed) << r.pack_output;
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  return r.out;
-}
-
 struct Row {
   const char* label;
   const char* lines;     // after DIALOG CREATE; they write what the row checks

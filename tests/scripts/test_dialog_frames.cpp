@@ -10,13 +10,6 @@
 namespace zrn::test {
 namespace {
 
-std::string console_of(const std::string& script, const RunOptions& options = {}) {
-  const ScriptRun r = run_script(script, options);
-  EXPECT_TRUE(r.packed) << r.pack_output;
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  return r.out;
-}
-
 // The top-left corner decides: inside a frame made earlier the element becomes its child
 // (positions still read relative to the dialog), one pixel outside it stays on the dialog; the
 // innermost frame made later wins. REMOVE of the frame takes its elements along.

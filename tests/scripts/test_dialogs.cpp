@@ -10,14 +10,6 @@
 namespace zrn::test {
 namespace {
 
-// Runs a script and returns its console output, checking it ran.
-std::string console_of(const std::string& script, const RunOptions& options = {}) {
-  const ScriptRun r = run_script(script, options);
-  EXPECT_TRUE(r.packed) << r.pack_output;
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  return r.out;
-}
-
 // Every verb but CREATE needs a dialog (22, even for a word that is no verb); with one, a word at
 // no verb's position is 14; prefixes act as the verb where the word first occurs.
 TEST(DialogScripts, VerbTableAndErrors) {

@@ -1,5 +1,7 @@
 #include "tests/scripts/harness/script_harness.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -267,6 +269,13 @@ ScriptRun run_script(const std::string& source, const RunOptions& options) {
                                 absolute_in(run.dir, options.cwd), options.stdin_data, options.timeout);
   static_cast<ProcessResult&>(run) = std::move(r);
   return run;
+}
+
+std::string console_of(const std::string& source, const RunOptions& options) {
+  const ScriptRun r = run_script(source, options);
+  EXPECT_TRUE(r.packed) << r.pack_output;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  return r.out;
 }
 
 std::string hex_bytes(const std::string& bytes) {

@@ -75,6 +75,9 @@ struct ScriptRun : ProcessResult {
 // Packs and runs `source`. When packing fails, packed is false, pack_output holds the reason and
 // nothing is run.
 ScriptRun run_script(const std::string& source, const RunOptions& options = {});
+// run_script for a script that must pack and end with exit code 0: its console output (the
+// failures are reported as test failures).
+std::string console_of(const std::string& source, const RunOptions& options = {});
 
 // Runs argv[0] (an absolute path) with exactly `env`, in `cwd`, no shell; kills it after `timeout`.
 ProcessResult run_process(const std::vector<std::string>& argv,
