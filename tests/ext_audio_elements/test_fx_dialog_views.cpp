@@ -1,7 +1,8 @@
 // Audio-style elements in a real dialog, in-process on the offscreen platform: each element is
 // a view on top of its placeholder; a plate is painted under the dialog's own controls (a grab
-// shows its texture around an EDIT, and the EDIT on top) and goes with REMOVE; removing a
-// dialog while a plate drags its window or a slider is held leaves everything working.
+// shows its texture around an EDIT, the EDIT on top, and through an LED's background) and goes
+// with REMOVE; removing a dialog while a plate drags its window or a slider is held leaves
+// everything working; AUTO meters follow the level file, and a FIFO in its place blocks nothing.
 #include <QTest>
 #include <QWindow>
 
@@ -73,7 +74,7 @@ TEST_F(FxDialogViews, PlateUnderStandardControls) {
     EXPECT_NE(rgb_at(without_plate, p.x(), p.y()), plate.at(p.x(), p.y())) << p.x() << "," << p.y();
   }
   EXPECT_EQ(rgb_at(with_plate, 60, 30), rgb_at(without_plate, 60, 30)) << "the EDIT is on top";
-  EXPECT_EQ(rgb_at(with_plate, 20, 100), (Rgb{200, 201, 204})) << "the LED's own background";
+  EXPECT_EQ(rgb_at(with_plate, 20, 100), plate.at(20, 100)) << "the plate through the LED's view";
 }
 
 // A DRAG plate moves the window, then a slider is held and dragged; the dialog goes meanwhile.
