@@ -14,7 +14,9 @@
 #include <limits>
 
 #include "ext-audio-elements/core/fx_levels.h"
+#include "ext-audio-elements/scene/fx_scene.h"
 #include "tests/ext_audio_elements/fx_fakes.h"
+#include "tests/ext_audio_elements/fx_test_lib.h"
 
 namespace zrn::fx::test {
 namespace {
@@ -166,6 +168,14 @@ TEST_F(FxPolling, ElementsFollowTheFile) {
   timers.fire(slot);
   EXPECT_EQ(element_named("L").Value, 0);
   EXPECT_EQ(element_named("M").Value, 0);
+
+  // A scene's own AUTO elements take the values it sets, whatever the live polling does.
+  ScratchDir dir;
+  const std::string set = dir.file("set.png"), added = dir.file("added.png");
+  ASSERT_EQ(FxRenderScene("ADD,LED,A,0,0,40,40,0,,AUTO\nSET,A,90", 40, 40, set.c_str()), 0);
+  ASSERT_EQ(FxRenderScene("ADD,LED,A,0,0,40,40,90,,AUTO", 40, 40, added.c_str()), 0);
+  EXPECT_EQ(file_bytes(set), file_bytes(added));
+  EXPECT_TRUE(FxLevelPolling());
 }
 
 // Polling stops by itself at the first tick without a polled element or in design mode, and
