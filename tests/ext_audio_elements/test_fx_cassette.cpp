@@ -4,10 +4,14 @@
 // packs), the timer running only while something moves, and design mode showing changes at once.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "ext-audio-elements/core/fx_cassette.h"
+#include "ext-audio-elements/render/fx_render.h"
 #include "tests/ext_audio_elements/fx_fakes.h"
 
 namespace zrn::fx::test {
@@ -240,6 +244,37 @@ TEST_F(FxCassette, TimerFollowsTheElement) {
   set("F", "SPEED=500");
   EXPECT_FALSE(f.Animating);
   EXPECT_EQ(f.AnimTimer, 0);
+}
+
+// The pixel (x, y) of a 240 x 160 cassette drawn at its flip position: red, green, blue.
+uint32_t cassette_pixel(TVu& e, int x, int y) {
+  TFxSurface* s = FxSurfaceCreate(true, 240, 160);
+  TFxContext* c = FxContextForSurface(s);
+  FxDrawCassette(c, e, 240, 160, e.Value);
+  FxContextFree(c);
+  cairo_surface_flush(s->image);
+  uint32_t px;
+  std::memcpy(&px, cairo_image_surface_get_data(s->image) +
+                       y * cairo_image_surface_get_stride(s->image) + 4 * x, 4);
+  FxSurfaceFree(s);
+  return px & 0xFFFFFF;
+}
+
+// While it turns, the face is squeezed to |cos| of the turn around the cassette's middle: early
+// on the cassette still covers the middle; half-way only a 2-point strip is left, the bare deck
+// around it; past half-way the card shows.
+TEST(FxCassetteDrawing, FlipSqueezesTheFace) {
+  TVu e;
+  e.Kind = kCassette;
+  const uint32_t head_opening = (50u << 16) | (50u << 8) | 55u;
+  e.FlipPos = 10;
+  EXPECT_EQ(cassette_pixel(e, 119, 144), head_opening);
+  e.FlipPos = 50;
+  EXPECT_LT((cassette_pixel(e, 60, 144) >> 16) & 255, 30u) << "the bare deck";
+  e.FlipPos = 80;
+  EXPECT_GT((cassette_pixel(e, 119, 144) >> 16) & 255, 200u) << "the card";
+  e.FlipPos = 0;
+  EXPECT_EQ(cassette_pixel(e, 119, 144), head_opening);
 }
 
 }  // namespace
