@@ -9,6 +9,7 @@
 #include "ext-audio-elements/core/fx_state.h"
 #include "ext-audio-elements/scene/fx_scene.h"
 #include "ext-audio-elements/view/fx_qt_host.h"
+#include "ext-audio-elements/view/fx_qt_timers.h"
 
 #define ZRN_FX_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -28,6 +29,7 @@ ZRN_FX_EXPORT const char* Init(uintptr_t, ExtPostEventProc post, const char*, in
   zrn::fx::FxReady = true;
   // Elements get views only in a host that offers its widget look-ups (the runtime does).
   try {
+    zrn::fx::FxInstallQtTimers();
     zrn::fx::FxInstallQtViewHostFromProcess();
   } catch (...) {
   }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "ext-audio-elements/core/fx_dialog.h"
+#include "ext-audio-elements/core/fx_levels.h"
 #include "ext-audio-elements/core/fx_state.h"
 #include "ext-audio-elements/core/fx_text_util.h"
 
@@ -137,6 +138,7 @@ void FxAddElement(FxArgReader& args) {
   TVu& added = *e;
   FxElements.push_back(std::move(e));
   FxCreateView(added);
+  if (FxIsPolled(added) && added.Parent != 0) FxLevelStart();
 }
 
 }  // namespace zrn::fx

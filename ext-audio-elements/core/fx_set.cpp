@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ext-audio-elements/core/fx_cassette.h"
 #include "ext-audio-elements/core/fx_dialog.h"
+#include "ext-audio-elements/core/fx_levels.h"
 #include "ext-audio-elements/core/fx_state.h"
 #include "ext-audio-elements/core/fx_text_util.h"
 
@@ -43,11 +45,13 @@ void FxSetValue(TVu& e, const std::string& text) {
     FxInvalidate(e);
     return;
   }
+  if (e.Kind == kCassette && FxCassetteSet(e, text)) return;
   if (e.Kind == kPlate) {
     FxStatus = kFxStatusBadRequest;
     return;
   }
   if (const std::optional<int32_t> n = fx_parse_int32(text)) {
+    if (FxIsPolled(e) && FxLevelPolling()) return;  // the level file drives it
     e.Value = std::clamp(*n, 0, 100);
     FxInvalidate(e);
     return;

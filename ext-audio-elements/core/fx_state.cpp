@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ext-audio-elements/core/fx_text_util.h"
+#include "ext-audio-elements/core/fx_timers.h"
 
 namespace zrn::fx {
 
@@ -40,7 +41,7 @@ int32_t FxFindByName(std::string_view name) {
   return -1;
 }
 
-const TVu* FxPlateFor(uint64_t parent) {
+TVu* FxPlateFor(uint64_t parent) {
   for (const auto& e : FxElements) {
     if (e->Kind == kPlate && e->Parent == parent) return e.get();
   }
@@ -53,6 +54,7 @@ void FxRemoveElement(int32_t index) {
   // no longer finds it.
   std::unique_ptr<TVu> gone = std::move(FxElements[static_cast<size_t>(index)]);
   FxElements.erase(FxElements.begin() + index);
+  if (gone->Animating) FxTimerStop(gone->AnimTimer);
   gone->View.reset();
   if (!FxOffscreen && g_view_host != nullptr) g_view_host->element_removed(*gone);
 }

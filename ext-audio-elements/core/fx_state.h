@@ -33,7 +33,7 @@ extern bool FxOffscreen;
 // Index of the first element whose name equals `name` ignoring ASCII case; -1 when none.
 int32_t FxFindByName(std::string_view name);
 // The first PLATE in list order whose parent is `parent`, or none.
-const TVu* FxPlateFor(uint64_t parent);
+TVu* FxPlateFor(uint64_t parent);
 // Takes the element out of the list and frees it with its view.
 void FxRemoveElement(int32_t index);
 // Repaints the element's view, when it has one.

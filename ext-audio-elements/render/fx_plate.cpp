@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ext-audio-elements/core/fx_state.h"
 #include "ext-audio-elements/shapes/fx_colors.h"
 #include "ext-audio-elements/shapes/fx_shapes.h"
 
@@ -68,6 +69,31 @@ const TFxSurface* FxPlateTexture(TVu& plate) {
     plate.CacheHeight = plate.Height;
   }
   return plate.PlateCache.get();
+}
+
+void FxFillWithTexture(TFxContext* c, const TFxSurface* texture, double x, double y, double w,
+                       double h, double tx, double ty) {
+  if (texture == nullptr || w <= 0 || h <= 0) return;
+  FxRect(c, x, y, w, h);
+  FxSetSourceSurface(c, texture, tx, ty);
+  FxFill(c);
+}
+
+bool FxPlateUnderlay(TFxContext* c, const TVu& e, int32_t w, int32_t h) {
+  if (e.Kind == kPlate || e.HasBack) return false;
+  TVu* plate = FxPlateFor(e.Parent);
+  if (plate == nullptr) return false;
+  const TFxSurface* texture = FxPlateTexture(*plate);
+  if (texture == nullptr) return false;
+  FxFillRect(c, FxOpaque(FxPlateBase(plate)), 0, 0, w, h);
+  FxFillWithTexture(c, texture, 0, 0, w, h, static_cast<double>(plate->Left) - e.Left,
+                    static_cast<double>(plate->Top) - e.Top);
+  return true;
+}
+
+void FxDrawPlateElement(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t) {
+  if (static_cast<int64_t>(w) * h > kFxMaxSurfacePixels) return;
+  FxDrawPlate(c, e, w, h);
 }
 
 }  // namespace zrn::fx

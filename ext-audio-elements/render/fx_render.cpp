@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "ext-audio-elements/render/fx_plate.h"
+
 namespace zrn::fx {
 
 namespace {
 
-// By type index; types without an entry are not drawn yet.
+// By type index.
 constexpr FxRenderer kRenderers[kKindCount] = {
     FxDrawVuMeter,   // VUMETER
     FxDrawSlider,    // SLIDER
@@ -17,10 +19,10 @@ constexpr FxRenderer kRenderers[kKindCount] = {
     FxDrawSwitch,    // SWITCH
     FxDrawKey,       // KEY
     FxDrawCounter,   // COUNTER
-    nullptr,         // CASSETTE
+    FxDrawCassette,  // CASSETTE
     FxDrawLed,       // LED
     FxDrawJack,      // JACK
-    nullptr,         // PLATE
+    FxDrawPlateElement,  // PLATE
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ void FxDrawSwitch(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
 void FxDrawKey(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
 void FxDrawCounter(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
 void FxDrawLed(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
+void FxDrawCassette(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
 void FxDrawJack(TFxContext* c, const TVu& e, int32_t w, int32_t h, int32_t v);
 
 // The positions of a counter's drums (hundreds, tens, ones) for a reading in tenths: the digit
@@ -31,8 +32,7 @@ void FxCounterDrums(int32_t count_tenths, double positions[3]);
 // picture can show the element whole anyway, and it is not drawn.
 inline constexpr int32_t kFxMaxElementSide = 1 << 20;
 
-// Nothing for elements under 8 x 8 points or above the largest side, or whose type has no
-// renderer yet.
+// Nothing for elements under 8 x 8 points or above the largest side.
 void FxDrawElement(const TVu& e, TFxContext* c, int32_t w, int32_t h);
 
 }  // namespace zrn::fx

@@ -9,6 +9,7 @@
 #include "ext-audio-elements/core/fx_dialog.h"
 #include "ext-audio-elements/core/fx_state.h"
 #include "ext-audio-elements/core/fx_text_util.h"
+#include "ext-audio-elements/render/fx_plate.h"
 #include "ext-audio-elements/render/fx_render.h"
 #include "ext-audio-elements/shapes/fx_colors.h"
 #include "ext-audio-elements/shapes/fx_shapes.h"
@@ -91,6 +92,12 @@ void run_line(std::string_view line) {
 void draw_elements(TFxSurface* surface) {
   TFxContext* c = FxContextForSurface(surface);
   FxFillRect(c, FxOpaque(FxRgb(240, 240, 240)), 0, 0, surface->width, surface->height);
+  // Plates always lie under everything else, whatever the line order.
+  for (const auto& e : FxElements) {
+    if (e->Kind != kPlate) continue;
+    FxFillWithTexture(c, FxPlateTexture(*e), e->Left, e->Top, e->Width, e->Height, e->Left,
+                      e->Top);
+  }
   FxContextFree(c);
   // A fresh context per element: an error one element's drawing leaves in cairo stays there.
   for (const auto& e : FxElements) {

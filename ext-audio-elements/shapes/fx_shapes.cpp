@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "ext-audio-elements/render/fx_plate.h"
 #include "ext-audio-elements/shapes/fx_colors.h"
 
 namespace zrn::fx {
@@ -198,7 +199,9 @@ std::string FxEllipsis(TFxContext* c, std::string_view text, double max_width) {
 }
 
 void FxBackground(TFxContext* c, const TVu& e, int32_t w, int32_t h, uint32_t default_packed) {
-  FxFillRect(c, FxOpaque(e.HasBack ? e.BackColor : default_packed), 0, 0, w, h);
+  if (!FxPlateUnderlay(c, e, w, h)) {
+    FxFillRect(c, FxOpaque(e.HasBack ? e.BackColor : default_packed), 0, 0, w, h);
+  }
   if (e.Bevel3D) FxBevel(c, w, h, true);
 }
 

@@ -47,8 +47,8 @@ void FxText(TFxContext* c, std::string_view text, uint32_t packed, double x, dou
 // The text, or its longest start (whole UTF-8 characters) plus "..." that fits in max_width.
 std::string FxEllipsis(TFxContext* c, std::string_view text, double max_width);
 
-// The background most renderers draw first: the back colour (or the renderer's default, a
-// packed colour), then a raised bevel with 3D.
+// The background most renderers draw first: the parent's plate showing through, or else the
+// back colour (or the renderer's default, a packed colour); then a raised bevel with 3D.
 void FxBackground(TFxContext* c, const TVu& e, int32_t w, int32_t h, uint32_t default_packed);
 
 }  // namespace zrn::fx
