@@ -1,6 +1,7 @@
 // Recording state, all under STATELOCK; events are posted after the lock is left.
 #include "ext-speech/recording.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "ext-speech/audio/wav_reader.h"
