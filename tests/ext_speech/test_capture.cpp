@@ -118,6 +118,22 @@ TEST(Capture, RecordingIsKept) {
   ASSERT_EQ(calls.size(), 1u);
 }
 
+// SONVEX_TESTWAV: the file's samples replace what the microphone recorded.
+TEST(Capture, TestWavReplacesTheRecording) {
+  const SpeechCase c("detail=1\ntext=from the file\n");
+  write_file(c.path("tone.wav"), wav16(16000, 1, alternating(24000, 16000)));
+  const ScriptRun r = c.run(c.load() +
+                            "WAIT 1\nVOICE START\nWAIT 1\nVOICE STOP\n"
+                            "WAIT EVENT,5\n%E = @EVENT()\nWAIT EVENT,5\n%E = @EVENT()\n"
+                            "WAIT EVENT,5\n%E = @EVENT()\nWAIT EVENT,20\n"
+                            "WRITELINE CONSOLE,@EVENT()|@VOICE(TEXT)|@VOICE(AUDIOMS)\n",
+                            {{"SONVEX_TESTWAV", c.path("tone.wav")}});
+  EXPECT_EQ(r.out, "VOICEREADY\r\nVOICEDONE|from the file|1500\r\n") << r.err;
+  const std::vector<std::string> calls = c.recognitions();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].substr(0, 38), "audio n=24000 first=-16000 last=16000 ");
+}
+
 // No ALSA device at all: no microphone opens, START posts VOICENOMIC, the error names the
 // ALSA failure, MICS is empty.
 TEST(Capture, NoDeviceMeansNoMicrophone) {
