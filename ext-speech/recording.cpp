@@ -1,14 +1,45 @@
-// Start, stop and cancel of a recording, as far as they do not need the microphone itself.
+// Recording state, all under STATELOCK; events are posted after the lock is left.
 #include "ext-speech/recording.h"
 
+#include <algorithm>
 #include <mutex>
 
+#include "ext-speech/audio/wav_reader.h"
+#include "ext-speech/engine/engine_binding.h"
 #include "ext-speech/os/os_threads.h"
+#include "ext-speech/recognition/final_recognition.h"
 #include "ext-speech/voice_state.h"
 
 namespace zrn::voice {
 
 using StateGuard = std::lock_guard<std::recursive_mutex>;
+
+namespace {
+
+constexpr size_t kGrowth = 480000;  // 30 s
+constexpr int32_t kPreroll = 8000;
+
+}  // namespace
+
+void RESETLIVESTATE(int32_t trigger) {
+  VoiceState& s = VS();
+  ++s.LIVEGEN;
+  s.LIVEON = s.LIVEINTERVAL > 0 && trigger == 0;
+  s.SEGSTART = 0;
+  s.CUTPOS = 0;
+  s.SEGPEAK = 0;
+  s.SCANPOS = 0;
+  s.NEXTPASSAT = s.LIVEINTERVAL * 16;
+  s.CONFIRMEDTEXT.clear();
+  s.STABLETEXT.clear();
+  s.UNSTABLETEXT.clear();
+  s.LIVETAILTEXT.clear();
+  s.PASSMS = 0;
+  s.PASSCOST = 0;
+  s.LIVETYPED.clear();
+  s.LIVETYPEDCOUNT = 0;
+  s.CANCELREASON.clear();
+}
 
 bool STARTRECORDING(int32_t trigger, bool quiet) {
   bool mic_open;
@@ -24,19 +55,41 @@ bool STARTRECORDING(int32_t trigger, bool quiet) {
     StateGuard lock(STATELOCK());
     VoiceState& s = VS();
     if (s.STATUSTEXT != "READY") return false;
-    s.RECCOUNT = 0;
+    if (s.RECBUF.size() < kGrowth) s.RECBUF.resize(kGrowth);
+    // The pre-roll, oldest first.
+    int32_t from = s.PREROLLPOS - s.PREROLLFILL;
+    if (from < 0) from += kPreroll;
+    for (int32_t i = 0; i < s.PREROLLFILL; ++i) s.RECBUF[i] = s.PREROLL[(from + i) % kPreroll];
+    s.RECCOUNT = s.PREROLLFILL;
+    s.RECFROMFILE = false;
     s.PEAKLEVEL = 0;
     s.RECORDING = true;
     s.RECMODE = trigger;
     s.STOPAT = 0;
     s.RECANNOUNCED = !quiet;
-    ++s.LIVEGEN;
-    s.LIVEON = s.LIVEINTERVAL > 0 && trigger == 0;
-    s.CANCELREASON.clear();
+    s.RECANNOUNCEAT = TICKS() + 150;
+    RESETLIVESTATE(trigger);
     s.STATUSTEXT = "RECORDING";
   }
   if (!quiet) POSTEVENT("VOICEREC");
   return true;
+}
+
+void PLAYFILE() {
+  StateGuard lock(STATELOCK());
+  VoiceState& s = VS();
+  s.FILESAMPLES = s.FLOATBUF;
+  s.RECCOUNT = 0;
+  s.PEAKLEVEL = 0;
+  s.RECFROMFILE = true;
+  s.RECORDING = true;
+  s.RECANNOUNCED = true;
+  s.STOPAT = 0;
+  s.FILEPLAYBACK = true;
+  s.PTTSTATE = 0;
+  RESETLIVESTATE(s.RECMODE);
+  s.FILESTART = TICKS();
+  s.STATUSTEXT = "RECORDING";
 }
 
 void STOPRECORDING() {
@@ -70,6 +123,49 @@ void CANCELRECORDING() {
     s.FILEPLAYBACK = false;
   }
   if (announce) POSTEVENT("VOICECANCEL");
+}
+
+void FINISHRECORDING() {
+  {
+    StateGuard lock(STATELOCK());
+    VoiceState& s = VS();
+    s.RECORDING = false;
+    s.STOPAT = 0;
+    s.LEVELVALUE = 0;
+    s.SKIPSAMPLES = 0;
+    s.SKIPTEXT.clear();
+    if (s.LIVEON && ENGINE().LIVECONTEXT == nullptr && s.SEGSTART > 0 &&
+        !s.CONFIRMEDTEXT.empty()) {
+      s.SKIPSAMPLES = s.SEGSTART;
+      s.SKIPTEXT = s.CONFIRMEDTEXT;
+    }
+    ++s.LIVEGEN;
+    s.LIVEON = false;
+    if (s.FILEPLAYBACK) {
+      s.FILEPLAYBACK = false;
+      s.FLOATBUF = s.FILESAMPLES;
+      s.KEEPSAMPLES.clear();
+    } else {
+      const size_t count = std::min(static_cast<size_t>(s.RECCOUNT), s.RECBUF.size());
+      s.FLOATBUF.resize(count);
+      for (size_t i = 0; i < count; ++i) s.FLOATBUF[i] = s.RECBUF[i] / 32768.0f;
+      if (!s.TESTWAVPATH.empty()) READWAV(s.TESTWAVPATH);
+      if (!s.KEEPFOLDER.empty()) {
+        s.KEEPSAMPLES.assign(s.RECBUF.begin(), s.RECBUF.begin() + static_cast<ptrdiff_t>(count));
+      }
+    }
+    if (s.SKIPSAMPLES > 0) {
+      if (s.FLOATBUF.size() > static_cast<size_t>(s.SKIPSAMPLES)) {
+        s.FLOATBUF.erase(s.FLOATBUF.begin(), s.FLOATBUF.begin() + s.SKIPSAMPLES);
+      } else {
+        s.SKIPSAMPLES = 0;
+        s.SKIPTEXT.clear();
+      }
+    }
+  }
+  STARTFINAL();
+  StateGuard lock(STATELOCK());
+  VS().MICREOPEN = true;
 }
 
 }  // namespace zrn::voice

@@ -2,10 +2,13 @@
 // window) answer here as they do in their current state.
 #include "ext-speech/voice_commands.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "ext-speech/engine/engine_binding.h"
 #include "ext-speech/engine/model_loader.h"
+#include "ext-speech/audio/wav_reader.h"
+#include "ext-speech/recognition/final_recognition.h"
 #include "ext-speech/recording.h"
 #include "ext-speech/voice_state.h"
 #include "support/ascii.h"
@@ -162,31 +165,66 @@ void cmd_redo(CommandCall& c) {
     return;
   }
   if (!keep) clear_live_typed();
-  int32_t count;
+  size_t count;
   {
     StateGuard lock(STATELOCK());
     VoiceState& s = VS();
-    count = s.RECCOUNT;
-    s.FLOATBUF.resize(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) s.FLOATBUF[i] = s.RECBUF[i] / 32768.0f;
-    if (!s.KEEPFOLDER.empty()) s.KEEPSAMPLES.assign(s.RECBUF.begin(), s.RECBUF.begin() + count);
+    // Only samples really held: after a file played as a live recording they are the file's
+    // (RECBUF was never filled to RECCOUNT), and the file is not kept, as with FILE.
+    const size_t wanted = s.RECCOUNT > 0 ? static_cast<size_t>(s.RECCOUNT) : 0;
+    if (s.RECFROMFILE) {
+      count = std::min(wanted, s.FILESAMPLES.size());
+      s.FLOATBUF.assign(s.FILESAMPLES.begin(), s.FILESAMPLES.begin() + count);
+      s.KEEPSAMPLES.clear();
+    } else {
+      count = std::min(wanted, s.RECBUF.size());
+      s.FLOATBUF.resize(count);
+      for (size_t i = 0; i < count; ++i) s.FLOATBUF[i] = s.RECBUF[i] / 32768.0f;
+      if (!s.KEEPFOLDER.empty()) {
+        s.KEEPSAMPLES.assign(s.RECBUF.begin(), s.RECBUF.begin() + count);
+      }
+    }
   }
   if (count < 8000) {
     SETERROR("Nothing to recognize again");
     return;
   }
   LOGLINE("[Sonvex] recognized again\r\n");
+  STARTFINAL();
 }
 
 void cmd_file(CommandCall& c) {
   const std::string path = c.args.next_trimmed();
-  c.args.next_trimmed();
-  c.args.next_upper();
+  int32_t trigger = 0;
+  parse_whole(c.args.next_trimmed(), trigger);
+  const std::string option = c.args.next_upper();
   if (path.empty()) {
     c.result = kStatusMissingParameter;
     return;
   }
-  if (c.status != "READY") SETERROR(not_ready(c.status));
+  if (c.status != "READY") {
+    SETERROR(not_ready(c.status));
+    return;
+  }
+  if (!READWAV(path)) return;
+  {
+    StateGuard lock(STATELOCK());
+    VS().RECMODE = trigger == 1 ? 1 : 0;
+  }
+  if (option == "LIVE") {
+    PLAYFILE();
+    return;
+  }
+  if (option == "KEEP") {
+    LOGLINE("[Sonvex] recognized again\r\n");
+  } else {
+    clear_live_typed();
+  }
+  {
+    StateGuard lock(STATELOCK());
+    if (!VS().KEEPFOLDER.empty()) VS().KEEPSAMPLES.clear();
+  }
+  STARTFINAL();
 }
 
 void cmd_ignore_two(CommandCall& c) {
@@ -229,6 +267,7 @@ void cmd_askmic(CommandCall&) {
   StateGuard lock(STATELOCK());
   VS().ASKMICALLOWED = true;
   VS().MICREOPEN = true;
+  VS().LASTOPENAT = 0;
 }
 
 // Bringing programs to the front, starting them and the pill window are not available, so

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "ext-speech/audio/audio_input.h"
+#include "ext-speech/audio/microphone.h"
 #include "ext-speech/engine/model_loader.h"
 #include "ext-speech/voice_commands.h"
 #include "ext-speech/voice_state.h"
@@ -63,8 +65,8 @@ void fn_window(ArgReader& a, std::string& r) {
   a.next();
   r.clear();
 }
-// No consent is asked for the microphone here: it counts as authorised.
-void fn_micaccess(ArgReader&, std::string& r) { r = "3"; }
+void fn_mics(ArgReader&, std::string& r) { r = MICNAMES(); }
+void fn_micaccess(ArgReader&, std::string& r) { r = decimal(MICAUTHSTATUS()); }
 
 // The first preferred language of the environment, as a lower-case two-letter code.
 void fn_syslang(ArgReader&, std::string& r) {
@@ -94,7 +96,7 @@ constexpr Function kFunctions[] = {
     {"AUDIOMS", fn_audioms, false},   {"RECMS", fn_recms, false},
     {"DEVICE", fn_device, false},     {"GPU", fn_gpu, false},
     {"ENGINE", fn_engine, false},     {"ERROR", fn_error, false},
-    {"MICS", fn_empty, false},        {"PEAK", fn_peak, false},
+    {"MICS", fn_mics, false},        {"PEAK", fn_peak, false},
     {"KEPT", fn_kept, false},         {"PROMPTKEPT", fn_promptkept, false},
     {"PROMPTTOTAL", fn_prompttotal, false}, {"FIXED", fn_fixed, false},
     {"TYPED", fn_typed, false},       {"LEXICON", fn_lexicon, false},

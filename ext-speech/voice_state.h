@@ -48,9 +48,22 @@ struct VoiceState {
   bool MICREOPEN = false;
   bool ASKMICALLOWED = false;
   std::string MICNAME;
+  std::vector<int16_t> PREROLL = std::vector<int16_t>(8000);
+  int32_t PREROLLPOS = 0;
+  int32_t PREROLLFILL = 0;
+  int64_t RECANNOUNCEAT = 0;
+  int64_t LASTAUDIOAT = 0;
+  int64_t LASTOPENAT = 0;
   std::vector<float> FLOATBUF;
+  bool NOSPEECH = false;
   std::vector<int16_t> KEEPSAMPLES;
+  int32_t KEEPINDEX = 0;
   bool FILEPLAYBACK = false;
+  std::vector<float> FILESAMPLES;
+  int64_t FILESTART = 0;
+  // The last recording was a file played as a live recording: its samples are FILESAMPLES,
+  // not RECBUF.
+  bool RECFROMFILE = false;
   int32_t PTTSTATE = 0;
   std::string CANCELREASON;
 
@@ -61,6 +74,15 @@ struct VoiceState {
   int32_t FORCECUTAT = 400000;
   uint32_t LIVEGEN = 0;
   bool LIVEON = false;
+  bool PASSRUNNING = false;
+  int32_t SEGSTART = 0;
+  int32_t NEXTPASSAT = 0;
+  int32_t CUTPOS = 0;
+  int32_t SEGPEAK = 0;
+  int32_t SCANPOS = 0;
+  std::string CONFIRMEDTEXT;
+  int32_t SKIPSAMPLES = 0;
+  std::string SKIPTEXT;
 
   // Results of the last final recognition, live passes and typing.
   std::string RESULTTEXTOUT;   // TEXT

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "ext-speech/audio/microphone.h"
 #include "ext-speech/engine/engine_binding.h"
 #include "ext-speech/os/os_files.h"
 #include "ext-speech/os/os_system.h"
@@ -209,6 +210,7 @@ void model_loader(void*) {
     }
   }
   SETSTATUS(done ? "READY" : "NOMODEL");
+  if (done) STARTPOLLTHREAD();
   POSTEVENT("VOICEREADY");
 }
 

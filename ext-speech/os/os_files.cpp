@@ -62,6 +62,12 @@ uint32_t OSFILESIZE(int fd) {
   return static_cast<uint32_t>(static_cast<uint64_t>(st.st_size) & 0xFFFFFFFFu);
 }
 
+uint64_t OSFILESIZE64(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_size < 0) return 0;
+  return static_cast<uint64_t>(st.st_size);
+}
+
 bool MAKEDIRS(const std::string& path) {
   if (path.empty()) return false;
   std::string partial;

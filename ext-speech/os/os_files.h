@@ -23,6 +23,8 @@ bool OSFILEREAD(int fd, void* buffer, uint32_t n, uint32_t& read);
 bool OSFILEWRITE(int fd, const void* buffer, uint32_t n, uint32_t& written);
 // Low 32 bits of the size; 0 when the status cannot be read.
 uint32_t OSFILESIZE(int fd);
+// The whole size; 0 when the status cannot be read.
+uint64_t OSFILESIZE64(int fd);
 // Creates the folder and its missing parents.
 bool MAKEDIRS(const std::string& path);
 // Negative values (failed opens, thread and event pseudo handles) are ignored.

@@ -43,6 +43,8 @@ struct LoadCase {
     model = dir.path() + "/model.bin";
     put(model, "stub model");
     put(dir.path() + "/script.txt", script);
+    // A silent microphone, so that the poll thread a load starts reports no device error.
+    put(dir.path() + "/alsa.conf", "pcm.!default { type null }\n");
   }
 
   ScriptRun run(const std::string& body) const {
@@ -50,7 +52,8 @@ struct LoadCase {
     o.cwd = kBin;  // EXTERNAL finds the signed extension there
     o.env = {{"SONVEX_LOG", dir.path() + "/sonvex.log"},
              {"ZRN_STUB_WHISPER_LOG", dir.path() + "/stub.log"},
-             {"ZRN_STUB_WHISPER_SCRIPT", dir.path() + "/script.txt"}};
+             {"ZRN_STUB_WHISPER_SCRIPT", dir.path() + "/script.txt"},
+             {"ALSA_CONFIG_PATH", dir.path() + "/alsa.conf"}};
     return run_script("EXTERNAL zrnspeech70\n" + body, o);
   }
   // LOAD, its own outcome, the event, then the state after it (the stub may finish before the

@@ -67,6 +67,8 @@ class VoiceInterface : public ::testing::Test {
   static void SetUpTestSuite() {
     ::unsetenv("SONVEX_TESTWAV");
     ::unsetenv("SONVEX_LOG");
+    // An empty ALSA configuration: no capture device, whatever the machine has.
+    ::setenv("ALSA_CONFIG_PATH", "/dev/null", 1);
     int32_t mp = -1;
     int32_t bs = -1;
     EXPECT_STREQ(voice_init(record_event, &mp, &bs), "VOICE|");
