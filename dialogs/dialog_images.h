@@ -1,6 +1,6 @@
-// The dialog's image list: small images for list items and menus, each distinct image
-// specification loaded once and found again by the MD5 key of the specification (without a
-// leading "#"). Key k belongs to image k.
+// The dialog's image list: small images for list items and menus, each distinct picture name
+// loaded once and found again by the MD5 key of that name (without a leading "#"). Key k belongs
+// to image k.
 #pragma once
 
 #include <cstdint>

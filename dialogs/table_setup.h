@@ -15,7 +15,7 @@ TControl* create_table(TZRNDialog& dialog);
 void setup_table(TZRNDialog& dialog, TControl& element, ElementArgs& args);
 
 // One column spec after its "[": leading digits give the width (80 when there are none or they
-// do not fit 32 bits), the scan stopping before the spec's last character; the character after
+// do not fit 32 bits), the scan stopping before the column text's last character; the character after
 // the digits may give the alignment (C, L, R).
 struct ColumnSpec {
   int32_t width = 80;
