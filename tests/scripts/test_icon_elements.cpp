@@ -1,0 +1,72 @@
+// The task icon, the animated icon and the gradient panel as scripts make and change them,
+// offscreen: option words against sizes and error 16, values set through DIALOG SET.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/scripts/harness/script_harness.h"
+
+namespace zrn::test {
+namespace {
+
+constexpr const char* kTrap = "OPTION ERRORTRAP,E\nDIALOG CREATE,Main,-1,0,400,300\n";
+constexpr const char* kTail = "\nEXIT\n:E\nWRITELINE CONSOLE,error [@ERROR(E)]\nRESUME\n";
+
+ScriptRun run(const std::string& lines) { return run_script(std::string(kTrap) + lines + kTail); }
+
+struct AddCase {
+  const char* add;       // the DIALOG ADD line after "DIALOG ADD,"
+  const char* element;   // its name, whose size is written
+  const char* expected;  // "[error]" lines, then "[w|h]"
+};
+
+// One script per case: an error stops at the trap, then the size of what was made is read.
+void expect_adds(const AddCase* cases, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const AddCase& c = cases[i];
+    const ScriptRun r = run(std::string("DIALOG ADD,") + c.add + "\nWRITELINE CONSOLE,[@DLGPOS(" +
+                            c.element + ",WH)]\n");
+    EXPECT_EQ(r.exit_code, 0) << c.add << r.err;
+    EXPECT_EQ(r.out, c.expected) << c.add;
+  }
+}
+
+TEST(GradientElement, OptionsAndErrors) {
+  const AddCase cases[] = {
+      {"GRADIENT,G,10,10", "G", "[50|50]\r\n"},
+      {"GRADIENT,G,10,10,80,20,RED,BLUE,,TOP", "G", "[80|20]\r\n"},
+      {"GRADIENT,G,10,10,80,20,RED,BLUE,,ELLIPTIC,HAND,CLICK", "G", "[80|20]\r\n"},
+      {"GRADIENT,G,10,10,80,20,,,,FIT", "G", "[400|300]\r\n"},
+      {"GRADIENT,G,10,10,80,20,,,,FITTODIALOG", "G", "[400|300]\r\n"},
+      {"GRADIENT,G,10,10,80,20,,,,FITX", "G", "error [16]\r\n[80|20]\r\n"},
+      {"GRADIENT,G,10,10,80,20,,,,TTOM", "G", "error [16]\r\n[80|20]\r\n"},
+  };
+  expect_adds(cases, std::size(cases));
+}
+
+TEST(GradientElement, SetFieldsAndRefusedReads) {
+  const ScriptRun r = run(
+      "DIALOG ADD,GRADIENT,G,10,10,80,20\nDIALOG SET,G,RED;;;\nWRITELINE CONSOLE,[@DLGPOS(G,WH)]\n"
+      "DIALOG SET,G,RED;BLUE;LEFTTORIGHT;FIT\nWRITELINE CONSOLE,[@DLGPOS(G,WH)]\n"
+      "%T = @DLGTEXT(G)\n");
+  EXPECT_EQ(r.out, "[80|20]\r\n[400|300]\r\nerror [23]\r\n");
+}
+
+TEST(TaskIconElement, OptionsNameRuleAndBalloons) {
+  const ScriptRun r = run(
+      "DIALOG ADD,TASKICON,Tray,,Hello,INFOCLICK,MOUSEOVER\nWRITELINE CONSOLE,[@ERROR()]\n"
+      "DIALOG SHOWINFO,Tray,Title,Text,1\n%K = @OK()\nWRITELINE CONSOLE,[%K]\n"
+      "DIALOG SHOWINFO,Main,Title,Text,1\n%K = @OK()\nWRITELINE CONSOLE,[%K]\n"
+      "DIALOG SET,Tray,Other tip\n%T = @DLGTEXT(Tray)\n"
+      "DIALOG ADD,TASKICON,Tray2,,,GLOW\n"
+      "DIALOG ADD,TASKICON,9bad,,tip\nWRITELINE CONSOLE,[@DLGPOS(9bad,WH)]\n"
+      "DIALOG ADD,TASKICON,Tray,,again\n"
+      "DIALOG ADD,TASKICON,Tray3,nosuch.ico,tip\n");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "[0]\r\n[]\r\n[1]\r\nerror [23]\r\nerror [16]\r\nerror [23]\r\n[]\r\nerror [21]\r\n"
+            "error [20]\r\n");
+}
+
+}  // namespace
+}  // namespace zrn::test
