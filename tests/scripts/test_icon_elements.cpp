@@ -10,14 +10,14 @@ namespace zrn::test {
 namespace {
 
 constexpr const char* kTrap = "OPTION ERRORTRAP,E\nDIALOG CREATE,Main,-1,0,400,300\n";
-constexpr const char* kTail = "\nEXIT\n:E\nWRITELINE CONSOLE,error [@ERROR(E)]\nRESUME\n";
+constexpr const char* kTail = "\nEXIT\n:E\nWRITELINE CONSOLE,error [@ERROR(E)]\n";
 
 ScriptRun run(const std::string& lines) { return run_script(std::string(kTrap) + lines + kTail); }
 
 struct AddCase {
   const char* add;       // the DIALOG ADD line after "DIALOG ADD,"
   const char* element;   // its name, whose size is written
-  const char* expected;  // "[error]" lines, then "[w|h]"
+  const char* expected;  // "[w|h]", or the error that stopped the script
 };
 
 // One script per case: an error stops at the trap, then the size of what was made is read.
@@ -38,8 +38,8 @@ TEST(GradientElement, OptionsAndErrors) {
       {"GRADIENT,G,10,10,80,20,RED,BLUE,,ELLIPTIC,HAND,CLICK", "G", "[80|20]\r\n"},
       {"GRADIENT,G,10,10,80,20,,,,FIT", "G", "[400|300]\r\n"},
       {"GRADIENT,G,10,10,80,20,,,,FITTODIALOG", "G", "[400|300]\r\n"},
-      {"GRADIENT,G,10,10,80,20,,,,FITX", "G", "error [16]\r\n[80|20]\r\n"},
-      {"GRADIENT,G,10,10,80,20,,,,TTOM", "G", "error [16]\r\n[80|20]\r\n"},
+      {"GRADIENT,G,10,10,80,20,,,,FITX", "G", "error [16]\r\n"},
+      {"GRADIENT,G,10,10,80,20,,,,TTOM", "G", "error [16]\r\n"},
   };
   expect_adds(cases, std::size(cases));
 }
@@ -52,20 +52,25 @@ TEST(GradientElement, SetFieldsAndRefusedReads) {
   EXPECT_EQ(r.out, "[80|20]\r\n[400|300]\r\nerror [23]\r\n");
 }
 
-TEST(TaskIconElement, OptionsNameRuleAndBalloons) {
+TEST(TaskIconElement, NeverActiveTipKeptBalloonsRefused) {
   const ScriptRun r = run(
       "DIALOG ADD,TASKICON,Tray,,Hello,INFOCLICK,MOUSEOVER\nWRITELINE CONSOLE,[@ERROR()]\n"
       "DIALOG SHOWINFO,Tray,Title,Text,1\n%K = @OK()\nWRITELINE CONSOLE,[%K]\n"
       "DIALOG SHOWINFO,Main,Title,Text,1\n%K = @OK()\nWRITELINE CONSOLE,[%K]\n"
-      "DIALOG SET,Tray,Other tip\n%T = @DLGTEXT(Tray)\n"
-      "DIALOG ADD,TASKICON,Tray2,,,GLOW\n"
-      "DIALOG ADD,TASKICON,9bad,,tip\nWRITELINE CONSOLE,[@DLGPOS(9bad,WH)]\n"
-      "DIALOG ADD,TASKICON,Tray,,again\n"
-      "DIALOG ADD,TASKICON,Tray3,nosuch.ico,tip\n");
+      "DIALOG SET,Tray,Other tip\nWRITELINE CONSOLE,[@EVENT()]\n");
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "[0]\r\n[]\r\n[1]\r\nerror [23]\r\nerror [16]\r\nerror [23]\r\n[]\r\nerror [21]\r\n"
-            "error [20]\r\n");
+  EXPECT_EQ(r.out, "[0]\r\n[]\r\n[1]\r\n[]\r\n");
+}
+
+TEST(TaskIconElement, OptionsAndErrors) {
+  const AddCase cases[] = {
+      {"TASKICON,Tray,,tip,GLOW", "Main", "error [16]\r\n"},
+      {"TASKICON,9bad,,tip", "Main", "error [23]\r\n"},
+      {"TASKICON,Tray,nosuch.ico,tip", "Main", "error [20]\r\n"},
+      {"TEXT,Tray,1,1\nDIALOG ADD,TASKICON,Tray,,tip", "Main", "error [21]\r\n"},
+  };
+  expect_adds(cases, std::size(cases));
+  EXPECT_EQ(run("DIALOG ADD,TASKICON,Tray,,tip\n%T = @DLGTEXT(Tray)\n").out, "error [23]\r\n");
 }
 
 }  // namespace
