@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "dialogs/aniicon_setup.h"
 #include "dialogs/bitbtn_setup.h"
 #include "dialogs/bitmap_setup.h"
 #include "dialogs/bitmap_list_setup.h"
@@ -72,6 +73,7 @@ const ElementType kTypes[] = {
     {151, "SHAPE", 50, 50, true, create_shape, setup_shape},
     {171, "EXTTEXT", 0, kTextHeights, true, create_exttext, setup_exttext},
     {18, "TASKICON", 0, 0, false, create_taskicon, setup_taskicon},
+    {127, "ANIICON", 32, 32, true, create_aniicon, setup_aniicon},
     {143, "GRADIENT", 50, 50, true, create_gradient, setup_gradient},
 };
 

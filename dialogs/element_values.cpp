@@ -5,6 +5,7 @@
 #include "controls/bit_list.h"
 #include "controls/check_box.h"
 #include "controls/ext_text.h"
+#include "controls/ani_icon.h"
 #include "controls/gradient.h"
 #include "controls/shape.h"
 #include "controls/task_icon.h"
@@ -34,6 +35,7 @@
 #include "dialogs/ext_element.h"
 #include "dialogs/radio_values.h"
 #include "dialogs/picture_values.h"
+#include "dialogs/aniicon_setup.h"
 #include "dialogs/gradient_setup.h"
 #include "dialogs/shape_setup.h"
 #include "dialogs/taskicon_setup.h"
@@ -244,6 +246,7 @@ const ValueRow kRows[] = {
     {is<TZRNExtText>, caption_of, set_caption, clear_caption},
     {is<TZRNGradient>, nullptr, set_gradient, nullptr},
     {is<TZRNTaskIcon>, nullptr, set_taskicon, nullptr},
+    {is<TZRNAniIcon>, nullptr, set_aniicon, nullptr},
 };
 
 const ValueRow* row_of(TControl* c) {
