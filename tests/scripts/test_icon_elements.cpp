@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/controls/acon_builder.h"
 #include "tests/scripts/harness/script_harness.h"
 
 namespace zrn::test {
@@ -71,6 +72,43 @@ TEST(TaskIconElement, OptionsAndErrors) {
   };
   expect_adds(cases, std::size(cases));
   EXPECT_EQ(run("DIALOG ADD,TASKICON,Tray,,tip\n%T = @DLGTEXT(Tray)\n").out, "error [23]\r\n");
+}
+
+// Animation files and resources that load, end early or hold an oversized chunk: a failed load
+// in DIALOG ADD is error 21 with the element kept (its size read after the trap), in DIALOG SET it answers OK false, and the
+// process carries on either way.
+TEST(AniIconElement, GoodTruncatedAndOversizedFiles) {
+  TempDir files;
+  const std::string good = make_acon({});
+  AconSpec big;
+  big.rates.assign(300, 1);
+  write_file(files.path() + "/spin.ani", good);
+  write_file(files.path() + "/short.ani", good.substr(0, good.size() - 100));
+  write_file(files.path() + "/big.ani", make_acon(big));
+  const std::string at = files.path() + "/";
+  const ScriptRun r = run_script(
+      std::string(kTrap) + "DIALOG ADD,ANIICON,A,10,10,,," + at + "spin.ani\n" +
+      "WRITELINE CONSOLE,[@DLGPOS(A,WH)]\n"
+      "DIALOG SET,A," + at + "short.ani\n%K = @OK()\nWRITELINE CONSOLE,[%K]\n"
+      "DIALOG SET,A," + at + "big.ani\n%K = @OK()\nWRITELINE CONSOLE,[%K]\n"
+      "DIALOG SET,A," + at + "spin.ani\n%K = @OK()\nWRITELINE CONSOLE,[%K]\n"
+      "DIALOG SET,A,#spin\n%K = @OK()\nWRITELINE CONSOLE,[%K]\n"
+      "DIALOG ADD,ANIICON,B,10,50,40,40," + at + "big.ani\n" + kTail +
+      "WRITELINE CONSOLE,[@DLGPOS(B,WH)]\n",
+      RunOptions{.resources = {{"ANIICON", "SPIN", good}}});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "[32|32]\r\n[]\r\n[]\r\n[1]\r\n[1]\r\nerror [21]\r\n[40|40]\r\n");
+}
+
+TEST(AniIconElement, OptionsAndErrors) {
+  const AddCase cases[] = {
+      {"ANIICON,A,10,10,40,30,,,C", "A", "[40|30]\r\n"},
+      {"ANIICON,A,10,10,40,30,,,CLICK,TRANSP,HAND", "A", "[40|30]\r\n"},
+      {"ANIICON,A,10,10,40,30,,,LICK", "A", "error [16]\r\n"},
+      {"ANIICON,A,10,10,40,30,,,ARENT", "A", "error [16]\r\n"},
+      {"ANIICON,A,10,10,,,nosuch.ani", "A", "error [21]\r\n"},
+  };
+  expect_adds(cases, std::size(cases));
 }
 
 }  // namespace
