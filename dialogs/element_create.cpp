@@ -60,6 +60,9 @@ void create_element(TZRNDialog& d, const ElementType& type, ElementArgs& args) {
     e.reset(type.create(d));
     if (type.has_geometry && !place_element(d, *e, args, type.default_width, dh)) return;
     if (type.setup) type.setup(d, *e, args);
+  } catch (const ElementRefused& refused) {
+    ERRNO = refused.error;
+    return;
   } catch (...) {
     // What the set-up applied before the failure stays; the element itself stays only when it
     // was placed and named.

@@ -1,6 +1,8 @@
 // Element state and positions: the focus, visibility and enabling verbs, positions in script
 // units both ways, handles, the settling of the window's own size and position, tooltips and
 // popup menus.
+#include <algorithm>
+
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
@@ -9,6 +11,7 @@
 #include <thread>
 
 #include "controls/design_handle.h"
+#include "controls/task_icon.h"
 #include "dialogs/zrn_dialog.h"
 #include "dialogs/ext_element.h"
 #include "dialogs/menu_marks.h"
@@ -202,9 +205,13 @@ bool TZRNDialog::SETCONTROLHINT(std::string_view name, const std::string& text) 
   return true;
 }
 
-bool TZRNDialog::SHOWTIP(std::string_view name, const std::string&, const std::string&, int32_t) {
+bool TZRNDialog::SHOWTIP(std::string_view name, const std::string& title, const std::string& text,
+                         int32_t icon) {
   // Only a task icon shows balloon tips, and it cannot here; every other name answers true.
-  return is_identifier(name);
+  if (!is_identifier(name)) return false;
+  if (auto* t = dynamic_cast<TZRNTaskIcon*>(element(name)))
+    return t->SHOWBALLOONTIP(title, text, static_cast<TBalloonHintIcon>(std::clamp(icon, 0, 3)));
+  return true;
 }
 
 void TZRNDialog::POPUP(const std::string& items, int32_t x, int32_t y) {

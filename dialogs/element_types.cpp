@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "dialogs/aniicon_setup.h"
 #include "dialogs/bitbtn_setup.h"
 #include "dialogs/bitmap_setup.h"
 #include "dialogs/bitmap_list_setup.h"
@@ -10,6 +11,7 @@
 #include "dialogs/check_setup.h"
 #include "dialogs/combo_setup.h"
 #include "dialogs/edit_setup.h"
+#include "dialogs/gradient_setup.h"
 #include "dialogs/group_setup.h"
 #include "dialogs/list_setup.h"
 #include "dialogs/gauge_setup.h"
@@ -22,6 +24,7 @@
 #include "dialogs/shape_setup.h"
 #include "dialogs/status_setup.h"
 #include "dialogs/tab_setup.h"
+#include "dialogs/taskicon_setup.h"
 #include "dialogs/list_setup.h"
 #include "dialogs/rich_edit_setup.h"
 #include "dialogs/table_setup.h"
@@ -69,6 +72,9 @@ const ElementType kTypes[] = {
     {79, "BITBTN", 32, 32, true, create_bitbtn, setup_bitbtn},
     {151, "SHAPE", 50, 50, true, create_shape, setup_shape},
     {171, "EXTTEXT", 0, kTextHeights, true, create_exttext, setup_exttext},
+    {18, "TASKICON", 0, 0, false, create_taskicon, setup_taskicon},
+    {127, "ANIICON", 32, 32, true, create_aniicon, setup_aniicon},
+    {143, "GRADIENT", 50, 50, true, create_gradient, setup_gradient},
 };
 
 }  // namespace

@@ -26,6 +26,12 @@ struct ElementType {
   void (*setup)(TZRNDialog& dialog, TControl& element, ElementArgs& args);
 };
 
+// Thrown by a set-up that names the element itself when the name is refused: the element is
+// not added and the error stands as given.
+struct ElementRefused {
+  int32_t error;
+};
+
 // The packed type word and the row for a 1-based position (nullptr: no such type here).
 extern const std::string_view kElementTypeWords;
 const ElementType* element_type_at(int position);

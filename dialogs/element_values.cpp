@@ -5,7 +5,10 @@
 #include "controls/bit_list.h"
 #include "controls/check_box.h"
 #include "controls/ext_text.h"
+#include "controls/ani_icon.h"
+#include "controls/gradient.h"
 #include "controls/shape.h"
+#include "controls/task_icon.h"
 #include "controls/combo.h"
 #include "controls/edit.h"
 #include "controls/flat_button.h"
@@ -32,7 +35,10 @@
 #include "dialogs/ext_element.h"
 #include "dialogs/radio_values.h"
 #include "dialogs/picture_values.h"
+#include "dialogs/aniicon_setup.h"
+#include "dialogs/gradient_setup.h"
 #include "dialogs/shape_setup.h"
+#include "dialogs/taskicon_setup.h"
 #include "dialogs/zrn_dialog.h"
 #include "engine/api.h"
 #include "engine/lists/string_lists.h"
@@ -238,6 +244,9 @@ const ValueRow kRows[] = {
     {is<TZRNBitBtn>, bitbtn_caption, set_bitbtn, nullptr},
     {is<TZRNShape>, nullptr, set_shape, nullptr},
     {is<TZRNExtText>, caption_of, set_caption, clear_caption},
+    {is<TZRNGradient>, nullptr, set_gradient, nullptr},
+    {is<TZRNTaskIcon>, nullptr, set_taskicon, nullptr},
+    {is<TZRNAniIcon>, nullptr, set_aniicon, nullptr},
 };
 
 const ValueRow* row_of(TControl* c) {

@@ -2,13 +2,13 @@
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each for a while.
 #   tools/run-fuzz.sh [seconds per target, default 180] [target...]
 # Targets: fuzz_xml fuzz_ini fuzz_string_list fuzz_resources fuzz_line fuzz_crypto_texts fuzz_unpack fuzz_json
-# fuzz_zip_reader. Crashing inputs land in build-fuzz/crashes/<target>/; keep each one as a named
+# fuzz_zip_reader fuzz_acon. Crashing inputs land in build-fuzz/crashes/<target>/; keep each one as a named
 # file in tests/fixtures/fuzz/<reader>/ so the regression test replays it.
 set -eu
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-180}
 [ $# -gt 0 ] && shift
-TARGETS=${*:-"fuzz_xml fuzz_ini fuzz_string_list fuzz_resources fuzz_line fuzz_crypto_texts fuzz_unpack fuzz_json fuzz_zip_reader"}
+TARGETS=${*:-"fuzz_xml fuzz_ini fuzz_string_list fuzz_resources fuzz_line fuzz_crypto_texts fuzz_unpack fuzz_json fuzz_zip_reader fuzz_acon"}
 B=build-fuzz
 # Undefined behaviour stops the run like a crash does, so it is never passed over.
 FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
@@ -36,6 +36,7 @@ seed fuzz_resources a '\000\004TEXT\005hello\003\000\000\000abc\003BMP\001x\000\
 seed fuzz_resources b '\001anything'
 seed fuzz_crypto_texts a 'id=x\nname=y\0\317\372\355\376'
 seed fuzz_crypto_texts b '\317\372\355\376\7\0\0\1\3\0\0\0\6\0\0\0\1\0\0\0\20\0\0\0\0\0\0\0\0\0\0\0\35\0\0\0\20\0\0\0\60\0\0\0\10\0\0\0sigbytes'
+seed fuzz_acon a 'RIFF\000\000\000\000ACONanih\044\000\000\000\044\000\000\000\001\000\000\000\001\000\000\000\040\000\000\000\040\000\000\000\004\000\000\000\001\000\000\000\012\000\000\000\001\000\000\000rate\004\000\000\000\001\000\000\000LIST\004\000\000\000fram'
 seed fuzz_line a 'PRINT @LEFT("abcdef",3),@UPPER(x),%%1'
 seed fuzz_line b 'IF @POS("b","abc")'
 seed fuzz_line c '%%A=@REPLACE("aXbX","X","yy")'

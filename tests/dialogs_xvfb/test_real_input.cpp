@@ -129,5 +129,32 @@ TEST_F(RealInput, ShowModalEndedByClick) {
   EXPECT_EQ(r.out, "[OKBUTTON|1][CLOSE|1][XModal]\r\n") << r.err;
 }
 
+// Real keys on a dialog with DEFAULT, Cancel and Help buttons: Enter in a plain EDIT presses the
+// default button; releasing Esc and F1 anywhere queue CANCELBUTTON and HELPBUTTON.
+TEST_F(RealInput, EnterEscapeAndF1Routing) {
+  const ScriptRun r = run_driven(
+      "DIALOG CREATE,XKeys,0,0,320,120\n"
+      "DIALOG ADD,BUTTON,Go,10,10,64,24,Go,,DEFAULT\n"
+      "DIALOG ADD,BUTTON,Cancel,10,80,64,24\n"
+      "DIALOG ADD,BUTTON,Help,10,150,64,24\n"
+      "DIALOG ADD,EDIT,E2,80,10,200,24\n"
+      "DIALOG SHOW\n"
+      "WAIT EVENT,20\nWRITELINE CONSOLE,[@EVENT()]\n"
+      "WAIT EVENT,20\nWRITELINE CONSOLE,[@EVENT()]\n"
+      "WAIT EVENT,20\nWRITELINE CONSOLE,[@EVENT()]\n",
+      {}, [] {
+        const std::string w = find_window("XKeys");
+        ASSERT_FALSE(w.empty());
+        click_in(w, 100, 92);
+        xdotool({"key", "Return"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        xdotool({"key", "Escape"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        xdotool({"key", "F1"});
+      });
+  ASSERT_TRUE(r.packed) << r.pack_output;
+  EXPECT_EQ(r.out, "[GOBUTTON]\r\n[CANCELBUTTON]\r\n[HELPBUTTON]\r\n") << r.err;
+}
+
 }  // namespace
 }  // namespace zrn::test
