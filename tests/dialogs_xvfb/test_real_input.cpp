@@ -156,5 +156,26 @@ TEST_F(RealInput, EnterEscapeAndF1Routing) {
   EXPECT_EQ(r.out, "[GOBUTTON]\r\n[CANCELBUTTON]\r\n[HELPBUTTON]\r\n") << r.err;
 }
 
+// Enter typed into an EDIT made with ENTER is the edit's: E1ENTER, and the DEFAULT button stays
+// unpressed.
+TEST_F(RealInput, EnterInEditWithEnterOption) {
+  const ScriptRun r = run_driven(
+      "DIALOG CREATE,XEnter,0,0,300,120\n"
+      "DIALOG ADD,EDIT,E1,10,10,200,24,,,ENTER\n"
+      "DIALOG ADD,BUTTON,Go,50,10,80,24,Go,,DEFAULT\n"
+      "DIALOG SHOW\n"
+      "WAIT EVENT,20\n"
+      "WAIT 0.5\n"
+      "WRITELINE CONSOLE,[@EVENT()][@EVENT()]\n",
+      {}, [] {
+        const std::string w = find_window("XEnter");
+        ASSERT_FALSE(w.empty());
+        click_in(w, 50, 22);
+        xdotool({"key", "Return"});
+      });
+  ASSERT_TRUE(r.packed) << r.pack_output;
+  EXPECT_EQ(r.out, "[E1ENTER][]\r\n") << r.err;
+}
+
 }  // namespace
 }  // namespace zrn::test

@@ -95,7 +95,11 @@ TEST(AniIconElement, GoodTruncatedAndOversizedFiles) {
       "DIALOG SET,A,#spin\n%K = @OK()\nWRITELINE CONSOLE,[%K]\n"
       "DIALOG ADD,ANIICON,B,10,50,40,40," + at + "big.ani\n" + kTail +
       "WRITELINE CONSOLE,[@DLGPOS(B,WH)]\n",
-      RunOptions{.resources = {{"ANIICON", "SPIN", good}}});
+      [&] {
+        RunOptions o;
+        o.resources = {{"ANIICON", "SPIN", good}};
+        return o;
+      }());
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "[32|32]\r\n[]\r\n[]\r\n[1]\r\n[1]\r\nerror [21]\r\n[40|40]\r\n");
 }
