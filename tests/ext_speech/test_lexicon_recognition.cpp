@@ -54,5 +54,29 @@ TEST(LexiconRecognition, EmptyLexiconLeavesTheText) {
             "VOICEREADY\r\nVOICEDONE|kubernetis|0|0\r\n");
 }
 
+// A talk prompt over 220 tokens (the stub makes one per word) reaches the engine cut after the
+// last whole item that fits, ending with ", "; one that fits arrives as written.
+TEST(LexiconRecognition, PromptHandedToTheEngine) {
+  std::string long_prompt;
+  for (int i = 0; i < 60; ++i) long_prompt += (i ? ", " : "") + std::string("w") + std::to_string(i) + " b c d";
+  std::string expected;
+  for (int i = 0; i < 55; ++i) expected += "w" + std::to_string(i) + " b c d, ";
+  const std::pair<std::string, std::string> rows[] = {
+      {long_prompt, expected + " vad=0\n|55|60"}, {"alpha beta, gamma", "alpha beta, gamma vad=0\n|2|2"}};
+  for (const auto& [prompt, tail] : rows) {
+    const SpeechCase c("detail=1\ntext=x\n");
+    write_file(c.path("speech.wav"), wav16(16000, 1, speech()));
+    const std::string out = c.run(c.load() + "VOICE PROMPT,\"" + prompt + "\"\nVOICE FILE," +
+                                  c.path("speech.wav") + "\nWAIT EVENT,20\n"
+                                  "WRITELINE CONSOLE,@VOICE(PROMPTKEPT)|@VOICE(PROMPTTOTAL)\n").out;
+    const std::string log = slurp_file(c.path("stub.log"));
+    const size_t at = log.rfind("prompt=");
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string counts = tail.substr(tail.find('|') + 1);
+    EXPECT_EQ(log.substr(at + 7, tail.find('|')), tail.substr(0, tail.find('|')));
+    EXPECT_EQ(out, "VOICEREADY\r\n" + counts + "\r\n");
+  }
+}
+
 }  // namespace
 }  // namespace zrn::test
