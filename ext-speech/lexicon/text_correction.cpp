@@ -192,7 +192,10 @@ struct Corrector {
           const size_t w = 1 + count_of(written, u' ', u'-');
           if (n > w + 1) continue;
           const size_t k = n + hyphens;
-          const size_t d = EDITDISTANCE(candidate, key);
+          // A span of no more tokens than words can only match exactly.
+          const bool split = tokens > static_cast<int32_t>(n);
+          if (!split && candidate != key) continue;
+          const size_t d = split ? EDITDISTANCE(candidate, key) : 0;
           size_t score = 0;
           if (d == 0) {
             if (n == 1 && variant == 0 &&
@@ -200,7 +203,6 @@ struct Corrector {
               return unchanged(i);
             if (n >= 2 && !lex.LEXMULTI[e] && min_prob >= 0.85f) continue;
           } else {
-            if (tokens <= static_cast<int32_t>(n)) continue;
             if (all_spelled(i, n)) continue;
             const size_t p = EDITDISTANCE(cand_phon, phon[e]);
             if (p == 0 && k <= w && (key.size() >= 8 || (key.size() >= 7 && min_prob < 0.9f))) {
