@@ -28,6 +28,8 @@ std::shared_ptr<const LexiconTables> LEXICONCOPY();
 std::u16string FOLDWORD(const std::u16string& word);
 std::u16string PHONETICKEY(const std::u16string& key);
 size_t EDITDISTANCE(const std::u16string& a, const std::u16string& b);
+// The distance when it is at most `limit`, else limit + 1 (found without the full table).
+size_t EDITDISTANCEWITHIN(const std::u16string& a, const std::u16string& b, size_t limit);
 size_t TOLERANCE(size_t key_length);
 bool SPECIALCASE(const std::u16string& written);
 

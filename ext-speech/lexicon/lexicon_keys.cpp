@@ -64,18 +64,28 @@ std::u16string PHONETICKEY(const std::u16string& key) {
 }
 
 size_t EDITDISTANCE(const std::u16string& a, const std::u16string& b) {
-  std::vector<size_t> row(b.size() + 1);
+  return EDITDISTANCEWITHIN(a, b, a.size() + b.size());
+}
+
+size_t EDITDISTANCEWITHIN(const std::u16string& a, const std::u16string& b, size_t limit) {
+  const size_t apart = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+  if (apart > limit) return limit + 1;
+  thread_local std::vector<size_t> row;
+  row.resize(b.size() + 1);
   for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
   for (size_t i = 1; i <= a.size(); ++i) {
     size_t diagonal = row[0];
     row[0] = i;
+    size_t lowest = row[0];
     for (size_t j = 1; j <= b.size(); ++j) {
       const size_t above = row[j];
       row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
       diagonal = above;
+      lowest = std::min(lowest, row[j]);
     }
+    if (lowest > limit) return limit + 1;
   }
-  return row[b.size()];
+  return std::min(row[b.size()], limit + 1);
 }
 
 size_t TOLERANCE(size_t key_length) {

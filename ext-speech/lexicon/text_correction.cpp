@@ -195,7 +195,11 @@ struct Corrector {
           // A span of no more tokens than words can only match exactly.
           const bool split = tokens > static_cast<int32_t>(n);
           if (!split && candidate != key) continue;
-          const size_t d = split ? EDITDISTANCE(candidate, key) : 0;
+          // Past the tolerance only a phonetic key equal to the entry's can still score, so
+          // both distances stop counting there.
+          const size_t p = split ? EDITDISTANCEWITHIN(cand_phon, phon[e], t) : 0;
+          const size_t d = split ? EDITDISTANCEWITHIN(candidate, key, t) : 0;
+          if (split && d > t && p > t) continue;
           size_t score = 0;
           if (d == 0) {
             if (n == 1 && variant == 0 &&
@@ -204,7 +208,6 @@ struct Corrector {
             if (n >= 2 && !lex.LEXMULTI[e] && min_prob >= 0.85f) continue;
           } else {
             if (all_spelled(i, n)) continue;
-            const size_t p = EDITDISTANCE(cand_phon, phon[e]);
             if (p == 0 && k <= w && (key.size() >= 8 || (key.size() >= 7 && min_prob < 0.9f))) {
               score = 1;
             } else {
