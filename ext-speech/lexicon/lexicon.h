@@ -25,6 +25,8 @@ void LOADLEXICON(const std::string& utf8);
 // The current tables (never null); a running correction keeps its own copy.
 std::shared_ptr<const LexiconTables> LEXICONCOPY();
 
+// A letter or digit: ASCII, or the system's alphanumeric set.
+bool ISWORDCHAR(char16_t unit);
 std::u16string FOLDWORD(const std::u16string& word);
 std::u16string PHONETICKEY(const std::u16string& key);
 size_t EDITDISTANCE(const std::u16string& a, const std::u16string& b);

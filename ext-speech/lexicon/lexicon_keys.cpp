@@ -8,11 +8,6 @@
 namespace zrn::voice {
 namespace {
 
-bool is_alnum(char16_t c) {
-  if (c < 0x80) return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-  return ISALNUMCHAR(c);
-}
-
 // Letters that decomposition leaves whole but that fold to plain Latin letters.
 const std::pair<char16_t, const char16_t*> kLigatures[] = {
     {u'\u00DF', u"ss"}, {u'\u00E6', u"ae"}, {u'\u00F8', u"o"},
@@ -20,6 +15,11 @@ const std::pair<char16_t, const char16_t*> kLigatures[] = {
 };
 
 }  // namespace
+
+bool ISWORDCHAR(char16_t c) {
+  if (c < 0x80) return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+  return ISALNUMCHAR(c);
+}
 
 std::u16string FOLDWORD(const std::u16string& word) {
   std::u16string lower = word;
@@ -35,7 +35,7 @@ std::u16string FOLDWORD(const std::u16string& word) {
       key += lig->second;
     } else if (c >= 0x300 && c <= 0x36F) {
       continue;
-    } else if (is_alnum(c)) {
+    } else if (ISWORDCHAR(c)) {
       key += c;
     }
   }

@@ -16,10 +16,6 @@ struct TCorrWord {
   int8_t Spelled = -1;
 };
 
-bool is_alnum(char16_t c) {
-  if (c < 0x80) return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-  return ISALNUMCHAR(c);
-}
 bool is_apostrophe(char16_t c) { return c == u'\'' || c == u'\u2019'; }
 
 // Bytes of the character a lead byte opens; engines cut characters between tokens, so a
@@ -38,9 +34,9 @@ TCorrWord split_word(const std::string& utf8, float min_prob, int32_t tokens) {
   w.Tokens = tokens;
   const std::u16string s = UTF16OF(utf8);
   size_t first = 0;
-  while (first < s.size() && !is_alnum(s[first])) ++first;
+  while (first < s.size() && !ISWORDCHAR(s[first])) ++first;
   size_t last = s.size();
-  while (last > first && !is_alnum(s[last - 1])) --last;
+  while (last > first && !ISWORDCHAR(s[last - 1])) --last;
   w.Prefix = s.substr(0, first);
   w.Core = s.substr(first, last - first);
   w.Suffix = s.substr(last);
