@@ -117,6 +117,7 @@ struct Corrector {
   std::vector<TCorrWord>& words;
   const LexiconTables& lex;
   const std::vector<std::u16string>& phon;
+  const std::vector<size_t>& parts;  // 1 + blanks and hyphens of each written form
   const std::string& language;
   std::u16string out;
   int32_t count = 0;
@@ -185,7 +186,7 @@ struct Corrector {
           const size_t t = TOLERANCE(key.size());
           auto apart = [t](size_t a, size_t b) { return (a > b ? a - b : b - a) > t; };
           if (apart(key.size(), candidate.size()) && apart(phon[e].size(), cand_phon.size())) continue;
-          const size_t w = 1 + count_of(written, u' ', u'-');
+          const size_t w = parts[e];
           if (n > w + 1) continue;
           const size_t k = n + hyphens;
           // A span of no more tokens than words can only match exactly.
@@ -256,7 +257,10 @@ Correction CORRECTTEXT(const std::string& text, const std::string& tokens,
   std::vector<std::u16string> phon;
   phon.reserve(lexicon.LEXKEYS.size());
   for (const auto& key : lexicon.LEXKEYS) phon.push_back(PHONETICKEY(key));
-  Corrector c{words, lexicon, phon, language, {}, 0};
+  std::vector<size_t> parts;
+  parts.reserve(lexicon.LEXWORDS.size());
+  for (const auto& written : lexicon.LEXWORDS) parts.push_back(1 + count_of(written, u' ', u'-'));
+  Corrector c{words, lexicon, phon, parts, language, {}, 0};
   for (size_t i = 0; i < words.size();) {
     const size_t used = c.phrase_at(i);
     i += used != 0 ? used : c.word_at(i);
