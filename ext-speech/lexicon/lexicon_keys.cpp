@@ -67,25 +67,31 @@ size_t EDITDISTANCE(const std::u16string& a, const std::u16string& b) {
   return EDITDISTANCEWITHIN(a, b, a.size() + b.size());
 }
 
+// Only the diagonal band of width 2 * limit + 1 can hold distances within the limit; every
+// cell outside it counts as limit + 1.
 size_t EDITDISTANCEWITHIN(const std::u16string& a, const std::u16string& b, size_t limit) {
   const size_t apart = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
-  if (apart > limit) return limit + 1;
+  const size_t big = limit + 1;
+  if (apart > limit) return big;
   thread_local std::vector<size_t> row;
   row.resize(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = std::min(j, big);
   for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    size_t lowest = row[0];
-    for (size_t j = 1; j <= b.size(); ++j) {
+    const size_t lo = i > limit ? i - limit : 1;
+    const size_t hi = std::min(b.size(), i + limit);
+    size_t diagonal = row[lo - 1];
+    row[lo - 1] = lo == 1 ? std::min(i, big) : big;
+    size_t lowest = row[lo - 1];
+    for (size_t j = lo; j <= hi; ++j) {
       const size_t above = row[j];
-      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      const size_t cell = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      row[j] = std::min(cell, big);
       diagonal = above;
       lowest = std::min(lowest, row[j]);
     }
-    if (lowest > limit) return limit + 1;
+    if (lowest > limit) return big;
   }
-  return std::min(row[b.size()], limit + 1);
+  return row[b.size()];
 }
 
 size_t TOLERANCE(size_t key_length) {

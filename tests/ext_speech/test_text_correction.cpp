@@ -54,6 +54,10 @@ TEST(Lexicon, KeysDistanceAndTolerance) {
   EXPECT_EQ(EDITDISTANCE(u"kubernetis", u"kubernetes"), 1u);
   EXPECT_EQ(EDITDISTANCE(u"", u"abc"), 3u);
   EXPECT_EQ(EDITDISTANCE(u"kitten", u"sitting"), 3u);
+  EXPECT_EQ(EDITDISTANCEWITHIN(u"kitten", u"sitting", 3), 3u);
+  EXPECT_EQ(EDITDISTANCEWITHIN(u"kitten", u"sitting", 2), 3u);
+  EXPECT_EQ(EDITDISTANCEWITHIN(u"abcdefgh", u"bcdefghx", 2), 2u);
+  EXPECT_EQ(EDITDISTANCEWITHIN(u"ab", u"abcdef", 1), 2u);
   const size_t tolerance[][2] = {{4, 0}, {5, 1}, {7, 1}, {8, 2}, {11, 2}, {12, 3}, {40, 3}};
   for (const auto& [length, t] : tolerance) EXPECT_EQ(TOLERANCE(length), t) << length;
   EXPECT_TRUE(SPECIALCASE(u"iPhone"));
