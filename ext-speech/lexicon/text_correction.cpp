@@ -2,6 +2,7 @@
 // heard with low confidence, split into unusual tokens and unknown to the spell checker.
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 #include "ext-speech/lexicon/lexicon.h"
 #include "ext-speech/os/os_text.h"
@@ -118,6 +119,8 @@ struct Corrector {
   const LexiconTables& lex;
   const std::vector<std::u16string>& phon;
   const std::vector<size_t>& parts;  // 1 + blanks and hyphens of each written form
+  const std::vector<size_t>& every_entry;
+  const std::unordered_map<std::u16string, std::vector<size_t>>& entries_by_key;
   const std::string& language;
   std::u16string out;
   int32_t count = 0;
@@ -180,7 +183,13 @@ struct Corrector {
       for (int variant = 0; variant <= (n == 1 && !elision.empty() ? 1 : 0); ++variant) {
         const std::u16string candidate = FOLDWORD(variant == 1 ? elision + cores : cores);
         const std::u16string cand_phon = PHONETICKEY(candidate);
-        for (size_t e = 0; e < lex.LEXWORDS.size(); ++e) {
+        // A span of no more tokens than words can only match a key exactly.
+        const bool split = tokens > static_cast<int32_t>(n);
+        static const std::vector<size_t> kNone;
+        const auto same_key = entries_by_key.find(candidate);
+        const std::vector<size_t>& visit =
+            split ? every_entry : same_key == entries_by_key.end() ? kNone : same_key->second;
+        for (const size_t e : visit) {
           const std::u16string& key = lex.LEXKEYS[e];
           const std::u16string& written = lex.LEXWORDS[e];
           const size_t t = TOLERANCE(key.size());
@@ -189,9 +198,6 @@ struct Corrector {
           const size_t w = parts[e];
           if (n > w + 1) continue;
           const size_t k = n + hyphens;
-          // A span of no more tokens than words can only match exactly.
-          const bool split = tokens > static_cast<int32_t>(n);
-          if (!split && candidate != key) continue;
           // Past the tolerance only a phonetic key equal to the entry's can still score, so
           // both distances stop counting there.
           const size_t p = split ? EDITDISTANCEWITHIN(cand_phon, phon[e], t) : 0;
@@ -260,7 +266,13 @@ Correction CORRECTTEXT(const std::string& text, const std::string& tokens,
   std::vector<size_t> parts;
   parts.reserve(lexicon.LEXWORDS.size());
   for (const auto& written : lexicon.LEXWORDS) parts.push_back(1 + count_of(written, u' ', u'-'));
-  Corrector c{words, lexicon, phon, parts, language, {}, 0};
+  std::vector<size_t> every_entry(lexicon.LEXKEYS.size());
+  std::unordered_map<std::u16string, std::vector<size_t>> entries_by_key;
+  for (size_t e = 0; e < every_entry.size(); ++e) {
+    every_entry[e] = e;
+    entries_by_key[lexicon.LEXKEYS[e]].push_back(e);
+  }
+  Corrector c{words, lexicon, phon, parts, every_entry, entries_by_key, language, {}, 0};
   for (size_t i = 0; i < words.size();) {
     const size_t used = c.phrase_at(i);
     i += used != 0 ? used : c.word_at(i);
