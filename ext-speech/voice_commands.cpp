@@ -10,6 +10,7 @@
 #include "ext-speech/audio/wav_reader.h"
 #include "ext-speech/recognition/final_recognition.h"
 #include "ext-speech/recording.h"
+#include "ext-speech/lexicon/lexicon.h"
 #include "ext-speech/voice_state.h"
 #include "support/ascii.h"
 
@@ -77,9 +78,7 @@ void cmd_cprompt(CommandCall& c) {
 }
 
 void cmd_lexicon(CommandCall& c) {
-  const std::string text = c.args.next();
-  StateGuard lock(STATELOCK());
-  VS().LEXICONTEXT = text;
+  LOADLEXICON(c.args.next());
 }
 
 // No key specification is known yet, so none parses.

@@ -30,7 +30,6 @@ struct VoiceState {
   std::string VADPATH;            // voice-activity model; "" when not found
   std::string LIVEMODELPATH;
   std::string KEEPFOLDER;
-  std::string LEXICONTEXT;
   std::string LIVELOGPATH;
   std::string TESTWAVPATH;
   bool NODELIVER = false;

@@ -10,6 +10,7 @@
 #include "ext-speech/engine/model_loader.h"
 #include "ext-speech/os/os_threads.h"
 #include "ext-speech/recognition/kept_recordings.h"
+#include "ext-speech/recognition/token_correction.h"
 #include "ext-speech/voice_args.h"
 #include "ext-speech/voice_state.h"
 #include "support/ascii.h"
@@ -220,10 +221,11 @@ RecognitionResult RECOGNIZE(const std::vector<float>& samples, bool no_speech, b
       const char* t = f.full_get_segment_text(ctx, i);
       if (t != nullptr) text += t;
     }
-    // Lexicon corrections are not made yet.
+    int32_t fixed = 0;
+    if (mode == 0 && !live) text = CORRECTRECOGNISED(f, ctx, text, fixed);
     if (!live) {
       StateGuard lock(STATELOCK());
-      VS().FIXEDCOUNT = 0;
+      VS().FIXEDCOUNT = fixed;
     }
     r.text = without_note(without_blanks(text));
     const int id = f.full_lang_id(ctx);

@@ -164,7 +164,7 @@ TEST_F(VoiceInterface, FunctionsBeforeLoad) {
       {{"VOICE", "MICS"}, ""},          {{"VOICE", "PEAK"}, "0"},
       {{"VOICE", "KEPT"}, ""},          {{"VOICE", "PROMPTKEPT"}, "0"},
       {{"VOICE", "PROMPTTOTAL"}, "0"},  {{"VOICE", "FIXED"}, "0"},
-      {{"VOICE", "TYPED"}, "1"},        {{"VOICE", "LEXICON"}, "0"},
+      {{"VOICE", "TYPED"}, "1"},        {{"VOICE", "LEXICON"}, "1"},
       {{"VOICE", "STABLE"}, ""},        {{"VOICE", "UNSTABLE"}, ""},
       {{"VOICE", "LIVETAIL"}, ""},      {{"VOICE", "LIVETEXT"}, ""},
       {{"VOICE", "PASSMS"}, "0"},       {{"VOICE", "PASSCOST"}, "0"},
@@ -211,12 +211,12 @@ TEST_F(VoiceInterface, SystemLanguage) {
 TEST_F(VoiceInterface, SettingsAreStored) {
   command({"VOICE", "LANGUAGE", "  EN-us "});
   command({"VOICE", "PROMPT", "  Alpha, Beta "});
-  command({"VOICE", "LEXICON", " raw text "});
+  command({"VOICE", "LEXICON", " raw text \r\nNew York\n=x"});
   {
     std::lock_guard<std::recursive_mutex> lock(STATELOCK());
     EXPECT_EQ(VS().LANGSETTING, "en-us");
     EXPECT_EQ(VS().TALKPROMPT, "Alpha, Beta");
-    EXPECT_EQ(VS().LEXICONTEXT, " raw text ");
+    EXPECT_EQ(VS().LEXICONWORDS, 3);
   }
   command({"VOICE", "LANGUAGE", ""});
   std::lock_guard<std::recursive_mutex> lock(STATELOCK());
