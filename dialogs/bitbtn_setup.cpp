@@ -32,8 +32,7 @@ void setup_bitbtn(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else if (word == "DEFAULT") {
       b.SETDEFAULT(true);
     } else if (word == "MOUSEOVER") {
-      b.OnMouseEnter = [&d](TComponent* s) { d.MouseEnterEvent(s); };
-      b.OnMouseLeave = [&d](TComponent* s) { d.MouseLeaveEvent(s); };
+      mouse_over_option(d, b);
     } else {
       ERRNO = 16;
     }

@@ -48,8 +48,7 @@ void setup_bitmap(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else if (word == "CLICK") {
       click = true;
     } else if (word == "MOUSEOVER") {
-      b.OnMouseEnter = [&d](TComponent* s) { d.MouseEnterEvent(s); };
-      b.OnMouseLeave = [&d](TComponent* s) { d.MouseLeaveEvent(s); };
+      mouse_over_option(d, b);
     } else {
       ERRNO = 16;
     }

@@ -27,8 +27,7 @@ void setup_button(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else if (word == "DEFAULT") {
       b.SETDEFAULT(true);
     } else if (word == "MOUSEOVER") {
-      b.OnMouseEnter = [&d](TComponent* s) { d.MouseEnterEvent(s); };
-      b.OnMouseLeave = [&d](TComponent* s) { d.MouseLeaveEvent(s); };
+      mouse_over_option(d, b);
     } else if (word == "GLOW") {
     } else {
       ERRNO = 16;

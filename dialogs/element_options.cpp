@@ -58,4 +58,10 @@ void apply_style_colours(TControl& element, const TStyle& style) {
   element.SetFont(f);
 }
 
+void mouse_over_option(TZRNDialog& dialog, TControl& element) {
+  TZRNDialog* d = &dialog;
+  element.OnMouseEnter = [d](TComponent* s) { d->MouseEnterEvent(s); };
+  element.OnMouseLeave = [d](TComponent* s) { d->MouseLeaveEvent(s); };
+}
+
 }  // namespace zrn

@@ -17,6 +17,8 @@ void hint_step(TZRNDialog& dialog, TControl& element, ElementArgs& args);
 void apply_style_font(TZRNDialog& dialog, TControl& element, const TStyle& style);
 // True (and the cursor set) when the upper-cased word occurs anywhere in the cursor table.
 bool cursor_option(TControl& element, const std::string& upper_word);
+// MOUSEOVER: the element's enter and leave reach the dialog's mouse-over handlers.
+void mouse_over_option(TZRNDialog& dialog, TControl& element);
 // The platform's integer conversion: true and the number for a valid whole number.
 bool text_to_int(std::string_view text, int32_t& value);
 // A range item "min|max|step": the text before the first "|", between the first two, and the rest.

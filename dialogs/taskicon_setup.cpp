@@ -2,6 +2,7 @@
 
 #include "controls/task_icon.h"
 #include "dialogs/element_args.h"
+#include "dialogs/element_options.h"
 #include "dialogs/element_types.h"
 #include "dialogs/load_picture.h"
 #include "dialogs/zrn_dialog.h"
@@ -35,8 +36,7 @@ void setup_taskicon(TZRNDialog& d, TControl& element, ElementArgs& args) {
     if (word == "INFOCLICK") {
       t.OnBalloonClick = [&d](TComponent* s) { d.SETEVENT(s->Name() + "INFOCLICK", true); };
     } else if (word == "MOUSEOVER") {
-      t.OnMouseEnter = [&d](TComponent* s) { d.MouseEnterEvent(s); };
-      t.OnMouseLeave = [&d](TComponent* s) { d.MouseLeaveEvent(s); };
+      mouse_over_option(d, t);
     } else {
       ERRNO = 16;
     }
