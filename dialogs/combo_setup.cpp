@@ -28,13 +28,8 @@ void setup_combo(TZRNDialog& d, TControl& element, ElementArgs& args) {
     const std::string word = upper_ascii(opt);
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, c, *style);
-      if (style->background != -1) {
-        c.SetColor(style->background);
-        c.USESTYLECOLORS(true);
-      }
-      TFont f = c.Font();
-      f.Color = style->text_colour;
-      c.SetFont(f);
+      apply_style_colours(c, *style);
+      if (style->background != -1) c.USESTYLECOLORS(true);
     } else if (cursor_option(c, word)) {
     } else if (word == "SORTED") {
       c.SetSorted(true);

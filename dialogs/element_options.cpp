@@ -58,6 +58,12 @@ void apply_style_colours(TControl& element, const TStyle& style) {
   element.SetFont(f);
 }
 
+TAlignment style_alignment(const TStyle& style, TAlignment current) {
+  static constexpr TAlignment kAlignments[] = {TAlignment::taLeftJustify, TAlignment::taRightJustify,
+                                               TAlignment::taCenter};
+  return style.alignment >= 0 && style.alignment < 3 ? kAlignments[style.alignment] : current;
+}
+
 void mouse_over_option(TZRNDialog& dialog, TControl& element) {
   TZRNDialog* d = &dialog;
   element.OnMouseEnter = [d](TComponent* s) { d->MouseEnterEvent(s); };

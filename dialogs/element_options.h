@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+
+#include "platform/ui/control.h"
 #include <string_view>
 
 namespace zrn {
@@ -17,6 +19,8 @@ void hint_step(TZRNDialog& dialog, TControl& element, ElementArgs& args);
 void apply_style_font(TZRNDialog& dialog, TControl& element, const TStyle& style);
 // True (and the cursor set) when the upper-cased word occurs anywhere in the cursor table.
 bool cursor_option(TControl& element, const std::string& upper_word);
+// A style's alignment (0 left, 1 right, 2 centre); `current` for any other value.
+TAlignment style_alignment(const TStyle& style, TAlignment current);
 // MOUSEOVER: the element's enter and leave reach the dialog's mouse-over handlers.
 void mouse_over_option(TZRNDialog& dialog, TControl& element);
 // The platform's integer conversion: true and the number for a valid whole number.

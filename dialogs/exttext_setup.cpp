@@ -23,16 +23,9 @@ void setup_exttext(TZRNDialog& d, TControl& element, ElementArgs& args) {
     const std::string word = upper_ascii(opt);
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, t, *style);
-      if (style->background != -1) {
-        t.SetColor(style->background);
-        t.Transparent = false;
-      }
-      TFont f = t.Font();
-      f.Color = style->text_colour;
-      t.SetFont(f);
-      static constexpr TAlignment kAlignments[] = {TAlignment::taLeftJustify, TAlignment::taRightJustify,
-                                                   TAlignment::taCenter};
-      if (style->alignment >= 0 && style->alignment < 3) t.Alignment = kAlignments[style->alignment];
+      apply_style_colours(t, *style);
+      if (style->background != -1) t.Transparent = false;
+      t.Alignment = style_alignment(*style, t.Alignment);
     } else if (cursor_option(t, word)) {
     } else if (word == "CLICK") {
       click = true;

@@ -15,10 +15,7 @@ void style_item(TZRNDialog& d, TControl& frame, ElementArgs& args) {
   if (item.empty()) return;
   if (const TStyle* style = d.GETSTYLE(item)) {
     apply_style_font(d, frame, *style);
-    if (style->background != -1) frame.SetColor(style->background);
-    TFont f = frame.Font();
-    f.Color = style->text_colour;
-    frame.SetFont(f);
+    apply_style_colours(frame, *style);
   } else if (!cursor_option(frame, upper_ascii(item))) {
     ERRNO = 16;
   }

@@ -32,10 +32,7 @@ void setup_radio(TZRNDialog& d, TControl& element, ElementArgs& args) {
     const std::string word = upper_ascii(opt);
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, r, *style);
-      if (style->background != -1) r.SetColor(style->background);
-      TFont f = r.Font();
-      f.Color = style->text_colour;
-      r.SetFont(f);
+      apply_style_colours(r, *style);
     } else if (cursor_option(r, word)) {
     } else if (word == "CLICK") {
       r.OnClick = [&d](TComponent* s) { d.ControlClickEvent(s); };
