@@ -66,6 +66,13 @@ struct VoiceState {
   int32_t PTTSTATE = 0;
   std::string CANCELREASON;
 
+  // User activity during dictation (stamped by the keyboard watcher) and the tick of the first
+  // live typing (set by typing): a user key or click after it blocks erasing at the end.
+  int64_t USERKEYAT = 0;
+  int32_t USERKEY = 0;  // -1: the desktop refused typed keys
+  int64_t USERCLICKAT = 0;
+  int64_t FIRSTTYPEDAT = 0;
+
   // Live dictation settings (STREAM) and state.
   int32_t LIVEINTERVAL = 0;
   int32_t AGREEPASSES = 3;
