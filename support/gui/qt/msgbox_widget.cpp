@@ -1,5 +1,5 @@
 // The Qt box behind MSGBOX.
-#include "support/gui/msgbox_widget.h"
+#include "support/gui/qt/msgbox_widget.h"
 
 #include <QPushButton>
 
