@@ -1,6 +1,7 @@
 // Finding the user-interface table: linked in, or loaded once on the main thread.
 #include "support/gui/ui_module.h"
 
+#include <atomic>
 #include <thread>
 
 #include "support/gui/gui_application.h"
@@ -8,14 +9,19 @@
 namespace zrn {
 namespace {
 
-const UiModule* g_module = nullptr;
+// Written once on the main thread; other threads may read it.
+std::atomic<const UiModule*> g_module{nullptr};
 const UiModule* (*g_loader)() = nullptr;
 std::thread::id g_loader_thread;
 bool g_load_tried = false;
 
 const UiModule* linked() {
-  if (!g_module && zrn_linked_ui_module != nullptr) g_module = zrn_linked_ui_module();
-  return g_module;
+  const UiModule* m = g_module.load(std::memory_order_acquire);
+  if (!m && zrn_linked_ui_module != nullptr) {
+    m = zrn_linked_ui_module();
+    g_module.store(m, std::memory_order_release);
+  }
+  return m;
 }
 
 }  // namespace
@@ -33,9 +39,10 @@ const UiModule* ui_module() {
   if (g_load_tried || g_loader == nullptr || std::this_thread::get_id() != g_loader_thread)
     return nullptr;
   g_load_tried = true;
-  g_module = g_loader();
-  if (g_module && g_module->install_dialogs) g_module->install_dialogs();
-  return g_module;
+  const UiModule* m = g_loader();
+  g_module.store(m, std::memory_order_release);
+  if (m && m->install_dialogs) m->install_dialogs();
+  return m;
 }
 
 const UiModule* application_ui(ApplicationKind at_least) {
