@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include "platform/ui/appearance.h"
 #include "platform/ui/control.h"
 #include "platform/ui/widget_registry.h"
 #include "support/gui/qt/qt_ui.h"
@@ -27,18 +26,10 @@ uint64_t host_register_view(void* widget) {
   return handle_of(w);
 }
 
-// The dialogs' style and palette are those of every application object the runtime makes.
-bool make_application(char* argv0) {
-  if (!qt_make_application(argv0)) return false;
-  use_fixed_appearance();
-  return true;
-}
-
 }  // namespace
 
 UiModule full_ui_table() {
   UiModule t = qt_ui_table();
-  t.make_application = &make_application;
   t.host_view = &host_view;
   t.host_register_view = &host_register_view;
   return t;

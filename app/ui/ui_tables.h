@@ -1,5 +1,4 @@
-// The whole user-interface table: the toolkit entries, extension views and the fixed appearance
-// of a late application object.
+// The whole user-interface table: the toolkit entries and the extension views.
 #pragma once
 
 #include "support/gui/ui_module.h"
