@@ -1,7 +1,7 @@
 // zrnrun: finds the compiled script in its container, checks the trailer and hands the script to
 // the run. No container or a bad trailer ends the process with exit code 1 and no message; the
 // application object (and with it any need of a display) comes only after these checks, and only
-// when the script first needs the toolkit.
+// when the script first needs the toolkit, which is loaded only then.
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/runtime_ui.h"
 #include "commands/registry.h"
-#include "dialogs/dialog_module.h"
 #include "engine/ext/ext_host.h"
 #include "engine/run/runscript.h"
 #include "engine/startup/container.h"
@@ -29,7 +29,7 @@ int RUNTIMEMAIN(int argc, char** argv) {
   GuiApplicationScope gui(argv[0]);
 
   register_builtin_handlers();
-  install_dialog_module();
+  install_runtime_ui();
   RUNSCRIPT(command_line, script_blob, args);
   script_blob.clear();
   if (extension_ever_loaded()) {

@@ -1,30 +1,27 @@
 #include "commands/dialog_input/pointer_state.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-
 #include "support/gui/gui_application.h"
+#include "support/gui/ui_module.h"
 
 namespace zrn {
 namespace {
 
-bool have_application() {
+const UiModule* have_application() {
   ensure_gui_application();
-  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+  return application_ui();
 }
 
 }  // namespace
 
 CursorPos cursor_screen_pos() {
-  if (!have_application()) return {};
-  const QPoint p = QCursor::pos();
-  return {p.x(), p.y()};
+  CursorPos p;
+  if (const UiModule* ui = have_application()) ui->cursor_pos(p.x, p.y);
+  return p;
 }
 
 std::array<bool, 3> mouse_buttons_down() {
-  if (!have_application()) return {};
-  const Qt::MouseButtons b = QGuiApplication::mouseButtons();
-  return {b.testFlag(Qt::LeftButton), b.testFlag(Qt::MiddleButton), b.testFlag(Qt::RightButton)};
+  const UiModule* ui = have_application();
+  return ui ? ui->mouse_buttons() : std::array<bool, 3>{};
 }
 
 }  // namespace zrn

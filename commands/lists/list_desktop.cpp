@@ -1,45 +1,33 @@
 // The toolkit's clipboard and font list for the list commands. They make the application object
 // on first use; without one (in-process tests that make none) there is neither: the calls fail.
-#include <QClipboard>
-#include <QFontDatabase>
-#include <QGuiApplication>
-#include <QString>
-
 #include "commands/lists/list_hooks.h"
 #include "support/gui/gui_application.h"
+#include "support/gui/ui_module.h"
 
 namespace zrn {
+namespace {
+
+const UiModule* desktop() {
+  ensure_gui_application();
+  return application_ui();
+}
+
+}  // namespace
 
 bool clipboard_set_text(const std::string& text) {
-  ensure_gui_application();
-  if (!QGuiApplication::instance()) return false;
-  QClipboard* c = QGuiApplication::clipboard();
-  if (!c) return false;
-  c->clear();
-  c->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  return true;
+  const UiModule* ui = desktop();
+  return ui && ui->set_clipboard_text(text);
 }
 
 bool clipboard_get_text(std::string& text) {
   text.clear();
-  ensure_gui_application();
-  if (!QGuiApplication::instance()) return false;
-  QClipboard* c = QGuiApplication::clipboard();
-  if (!c) return false;
-  const QByteArray bytes = c->text().toUtf8();
-  text.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
-  return !text.empty();
+  const UiModule* ui = desktop();
+  return ui && ui->clipboard_text(text) && !text.empty();
 }
 
 std::vector<std::string> installed_font_names() {
-  std::vector<std::string> names;
-  ensure_gui_application();
-  if (!QGuiApplication::instance()) return names;
-  for (const QString& family : QFontDatabase::families()) {
-    const QByteArray bytes = family.toUtf8();
-    names.emplace_back(bytes.constData(), static_cast<size_t>(bytes.size()));
-  }
-  return names;
+  const UiModule* ui = desktop();
+  return ui ? ui->font_families() : std::vector<std::string>{};
 }
 
 }  // namespace zrn

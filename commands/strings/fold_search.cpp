@@ -1,9 +1,9 @@
 #include "commands/strings/fold_search.h"
 
-#include <QChar>
 #include <algorithm>
 
 #include "support/ascii.h"
+#include "support/case_map.h"
 #include "support/utf8.h"
 
 namespace zrn {
@@ -38,7 +38,7 @@ void keys_of(std::string_view s, std::vector<uint32_t>& keys, std::vector<size_t
 uint32_t fold_key(char32_t cp) {
   // Lower first, then upper: capital sharp s and its small letter, and title-case digraphs,
   // meet in one key; upper-casing alone would keep them apart.
-  return static_cast<uint32_t>(QChar::toUpper(QChar::toLower(cp)));
+  return static_cast<uint32_t>(simple_upper(simple_lower(cp)));
 }
 
 FoldedSearch::FoldedSearch(std::string_view text, std::string_view pattern)

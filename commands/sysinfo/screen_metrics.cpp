@@ -1,24 +1,15 @@
 #include "commands/sysinfo/screen_metrics.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
-#include <cmath>
-
 #include "support/gui/gui_application.h"
+#include "support/gui/ui_module.h"
 
 namespace zrn {
 
 ScreenMetrics primary_screen_metrics() {
   ScreenMetrics m;
   ensure_gui_application();
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return m;
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return m;
-  const QRect g = screen->geometry();
-  m.width = g.width();
-  m.height = g.height();
-  m.pixels_per_inch = static_cast<int32_t>(std::lround(screen->logicalDotsPerInchX()));
+  const UiModule* ui = application_ui();
+  if (ui && !ui->screen_metrics(m.width, m.height, m.pixels_per_inch)) m = {};
   return m;
 }
 

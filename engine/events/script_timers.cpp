@@ -1,52 +1,40 @@
-// The shared timer clock over a QTimer owned by the application object (so it goes with it);
-// without an application object WAIT's poll stands in for it.
+// The shared timer clock over the toolkit's timer, owned by the application object (so it goes
+// with it); without an application object WAIT's poll stands in for it.
 #include "engine/events/script_timers.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-#include <QTimer>
 #include <string>
 
 #include "engine/events/event_queue.h"
 #include "engine/run/run_state.h"
+#include "support/gui/ui_module.h"
 #include "support/timers.h"
 
 namespace zrn {
 
 namespace {
 
-QPointer<QTimer> g_clock;
 bool g_enabled = false;
 int64_t g_last_poll = 0;
 
-QTimer* clock_timer() {
-  if (!g_clock && QCoreApplication::instance() != nullptr) {
-    g_clock = new QTimer(QCoreApplication::instance());
-    g_clock->setInterval(kTimerIntervalMs);
-    QObject::connect(g_clock.data(), &QTimer::timeout, [] {
-      try {
-        TICK();
-      } catch (...) {
-        // Nothing may cross the event loop; a failed append loses one timer event.
-      }
-    });
-  }
-  return g_clock.data();
+// The toolkit's clock once an application object exists, else null.
+const UiModule* clock_timer() {
+  const UiModule* ui = loaded_ui_module();
+  return ui && ui->clock_ready(kTimerIntervalMs, &TICK) ? ui : nullptr;
 }
 
 void disable_clock() {
   g_enabled = false;
-  if (g_clock) g_clock->stop();
+  if (const UiModule* ui = loaded_ui_module()) ui->clock_stop();
 }
 
 }  // namespace
 
 uint32_t ZRNTIMERARM(uint32_t slot) {
-  QTimer* t = clock_timer();
+  const UiModule* t = clock_timer();
   if (!g_enabled) g_last_poll = TICKCOUNTMS();
   g_enabled = true;
   // Enabling a running clock must not restart its interval, or frequent STARTs would starve it.
-  if (t != nullptr && !t->isActive()) t->start();
+  if (t != nullptr && !t->clock_active()) t->clock_start();
   return slot;
 }
 
@@ -62,8 +50,8 @@ void TICK() {
 
 void ZRNTIMERPOLL() {
   if (!g_enabled) return;
-  if (QTimer* t = clock_timer()) {
-    if (!t->isActive()) t->start();  // armed before the application object existed
+  if (const UiModule* t = clock_timer()) {
+    if (!t->clock_active()) t->clock_start();  // armed before the application object existed
     return;
   }
   const int64_t now = TICKCOUNTMS();

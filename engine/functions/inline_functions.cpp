@@ -1,14 +1,12 @@
 // The @functions the dispatcher answers itself: constants and key markers, text and name
 // helpers, the command line, events, clicks, the clipboard and the dialog queries.
-#include <QChar>
 #include <charconv>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 
 #include "engine/api.h"
 #include "engine/run/message_box.h"
+#include "support/case_map.h"
 #include "support/gui/gui_application.h"
+#include "support/gui/ui_module.h"
 #include "support/numbers.h"
 #include "support/text_helpers.h"
 #include "support/utf8.h"
@@ -81,13 +79,12 @@ void fn_clipbrd(Level& lv, std::string& r) {
   const std::string kind = upper_ascii(GETARG(lv));
   ensure_gui_application();
   // No application object (a unit test, a failed start): the clipboard is empty.
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-  QClipboard* cb = QGuiApplication::clipboard();
+  const UiModule* ui = application_ui();
+  if (!ui) return;
   if (kind == "BITMAP") {
-    const QMimeData* m = cb->mimeData();
-    set_truth(r, m && m->hasImage());
+    set_truth(r, ui->clipboard_has_image());
   } else {
-    r = cb->text().toStdString();
+    ui->clipboard_text(r);
   }
 }
 
@@ -216,7 +213,7 @@ std::string map_case(std::string_view s, bool upper) {
       out.push_back(static_cast<char>(b));
     } else {
       const char32_t cp = u8_decode(s, i, len);
-      const char32_t m = upper ? QChar::toUpper(cp) : QChar::toLower(cp);
+      const char32_t m = upper ? simple_upper(cp) : simple_lower(cp);
       u8_append(out, m);
     }
     i += static_cast<size_t>(len);

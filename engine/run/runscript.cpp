@@ -2,15 +2,13 @@
 // error box, and the tear-down, which runs whatever happened before it.
 #include "engine/run/runscript.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-
 #include "engine/run/lifecycle.h"
 #include "engine/run/message_box.h"
 #include "engine/run/rt_strings.h"
 #include "engine/run/run_state.h"
 #include "engine/run/script_decode.h"
 #include "support/gui/gui_application.h"
+#include "support/gui/ui_module.h"
 #include "support/platform_info.h"
 #include "support/programs.h"
 #include "support/text_helpers.h"
@@ -22,14 +20,13 @@ namespace {
 constexpr const char* kApplicationTitle = "Quorvane";
 constexpr int32_t kStopIcon = 16;
 
+// Both only act once the toolkit is there; until then there is no event and no window title.
 void qt_pump() {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  if (const UiModule* ui = loaded_ui_module()) ui->process_events();
 }
 
 void qt_title(const std::string& title) {
-  if (QCoreApplication::instance())
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(title.data(),
-                                                                 static_cast<qsizetype>(title.size())));
+  if (const UiModule* ui = loaded_ui_module()) ui->set_display_name(title);
 }
 
 // The application object may come long after TITLE: it starts with the title of that moment.

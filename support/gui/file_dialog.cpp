@@ -1,11 +1,9 @@
-// File chooser over QFileDialog.
+// File chooser: the filter text, the initial folder and the answer rules; the chooser itself is
+// the toolkit's.
 #include "support/gui/file_dialog.h"
 
-#include <QFileDialog>
-#include <QStringList>
-
 #include "support/gui/prompt_echo.h"
-#include "support/os_path.h"
+#include "support/gui/ui_module.h"
 
 namespace zrn {
 namespace {
@@ -65,21 +63,7 @@ void TZRNFileDialog::SETINITIALDIR(const std::string& path) {
 bool TZRNFileDialog::Execute(bool save) {
   if (g_answer) return g_answer(*this, save);
   if (no_one_to_answer()) return false;
-  QFileDialog dialog(nullptr);
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save           ? QFileDialog::AnyFile
-                     : multi_select ? QFileDialog::ExistingFiles
-                                    : QFileDialog::ExistingFile);
-  const QStringList filters = QString::fromStdString(qt_name_filters_of(Filter))
-                                  .split(QStringLiteral(";;"), Qt::SkipEmptyParts);
-  if (!filters.isEmpty()) dialog.setNameFilters(filters);
-  if (!InitialDir.empty()) dialog.setDirectory(QString::fromStdString(OSPATH(InitialDir)));
-  if (!FileName.empty()) dialog.selectFile(QString::fromStdString(FileName));
-  if (dialog.exec() != QDialog::Accepted) return false;
-  const QStringList chosen = dialog.selectedFiles();
-  if (chosen.isEmpty() || chosen.front().isEmpty()) return false;
-  FileName = chosen.front().toStdString();
-  return true;
+  return loaded_ui_module()->choose_file(*this, save);
 }
 
 }  // namespace zrn

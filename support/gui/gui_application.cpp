@@ -1,11 +1,11 @@
-// The application object behind GuiApplicationScope and ensure_gui_application.
+// The scope and first-need rule of the application object; the object itself lives in the
+// user-interface module, loaded only when the script first needs the toolkit.
 #include "support/gui/gui_application.h"
 
-#include <QApplication>
-
 #include <cstdlib>
-#include <memory>
 #include <thread>
+
+#include "support/gui/ui_module.h"
 
 namespace zrn {
 
@@ -16,18 +16,15 @@ bool env_set(const char* name) {
   return v != nullptr && *v != '\0';
 }
 
-// The toolkit keeps references to its argument count and vector for the object's lifetime.
-int g_argc = 1;
-char* g_argv[] = {nullptr, nullptr};
+char* g_argv0 = nullptr;
 bool g_scope = false;
 std::thread::id g_main_thread;
-std::unique_ptr<QApplication> g_application;
 void (*g_setup)() = nullptr;
 
 }  // namespace
 
 GuiApplicationScope::GuiApplicationScope(char* argv0) {
-  g_argv[0] = argv0;
+  g_argv0 = argv0;
   g_scope = true;
   g_main_thread = std::this_thread::get_id();
   // Console scripts run on machines without a display. Set at start, as children started by the
@@ -37,15 +34,15 @@ GuiApplicationScope::GuiApplicationScope(char* argv0) {
 }
 
 GuiApplicationScope::~GuiApplicationScope() {
-  g_application.reset();
+  if (const UiModule* ui = loaded_ui_module()) ui->end_application();
   g_scope = false;
 }
 
 void ensure_gui_application() {
-  if (!g_scope || g_application || QCoreApplication::instance() != nullptr) return;
-  if (std::this_thread::get_id() != g_main_thread) return;
-  g_application = std::make_unique<QApplication>(g_argc, g_argv);
-  if (g_setup) g_setup();
+  if (!g_scope || std::this_thread::get_id() != g_main_thread) return;
+  const UiModule* ui = ui_module();
+  if (!ui) return;
+  if (ui->make_application(g_argv0) && g_setup) g_setup();
 }
 
 void set_gui_application_setup(void (*setup)()) { g_setup = setup; }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zrn {
 
@@ -27,5 +28,9 @@ int32_t MSGBOX(const std::string& title, const std::string& text, uint16_t flags
 
 // The id of the default button for these flags (what the non-interactive mode answers).
 int32_t msgbox_default_id(uint16_t flags);
+
+// The button ids of the row the flags select, in order, and the position of the default one.
+std::vector<int32_t> msgbox_button_ids(uint16_t flags);
+size_t msgbox_default_index(uint16_t flags);
 
 }  // namespace zrn

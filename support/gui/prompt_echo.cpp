@@ -1,12 +1,11 @@
 #include "support/gui/prompt_echo.h"
 
-#include <QApplication>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "support/gui/gui_application.h"
+#include "support/gui/ui_module.h"
 
 namespace zrn {
 
@@ -21,7 +20,7 @@ bool no_one_to_answer() {
   const char* v = std::getenv("ZRNRUN_NONINTERACTIVE");
   if (v != nullptr && std::strcmp(v, "1") == 0) return true;
   ensure_gui_application();
-  return qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr;
+  return application_ui(ApplicationKind::kWidgets) == nullptr;
 }
 
 }  // namespace zrn

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "support/gui/msgbox.h"
-#include "support/gui/msgbox_widget.h"
+#include "support/gui/qt/msgbox_widget.h"
 
 namespace zrn {
 namespace {

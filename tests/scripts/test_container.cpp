@@ -143,6 +143,33 @@ TEST(Container, ConsoleScriptNeedsNoToolkit) {
   EXPECT_EQ(run.err, "");
 }
 
+// The toolkit is loaded only when a script first needs it, from the program's own file: a console
+// script and a message box nobody answers run without it, a dialog loads it.
+TEST(Container, ToolkitLoadedOnFirstNeed) {
+  struct Row {
+    const char* label;
+    const char* script;
+    bool loaded;
+  };
+  const Row rows[] = {
+      {"console", "WRITELINE CONSOLE,hi\n", false},
+      {"non-interactive box", "%A = @MSGBOX(text,title,4)\n", false},
+      {"dialog", "DIALOG CREATE,Main,-1,0,200,100\n", true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.label);
+    // The process's own mappings, line by line (the file reports no size to load it whole by).
+    ScriptRun run = run_script(std::string(r.script) +
+                               "%F = @NEW(FILE,/proc/self/maps,READ)\n:L\n%L = @READLINE(%F)\n"
+                               "IF @OK()\n  WRITELINE CONSOLE,%L\n  GOTO L\nEND\n");
+    ASSERT_TRUE(run.packed) << run.pack_output;
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const std::string& maps = run.out;
+    ASSERT_NE(maps.find("libc.so"), std::string::npos);
+    EXPECT_EQ(maps.find("libQt6Widgets") != std::string::npos, r.loaded);
+  }
+}
+
 // The bundle layout reads Contents/Resources/script.zrn7; without that file the runtime reads
 // itself, and a folder named "macos" is no bundle.
 TEST(Container, BundleLayout) {
