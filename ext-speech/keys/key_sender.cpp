@@ -145,13 +145,12 @@ std::vector<KeyCode> spare_keycodes(Display* d) {
 // The keycodes lent to characters during one batch.
 class LentKeys {
  public:
-  explicit LentKeys(Display* d) : m_display(d) {
-    for (KeyCode code : spare_keycodes(d)) m_slots.push_back({code, 0, 0});
-  }
+  explicit LentKeys(Display* d) : m_display(d) {}
 
   // Lends keycodes to the characters ahead while free ones remain, so that applications see the
   // batch's characters in one change of the map.
   void lend_ahead(uint32_t keysym) {
+    load_slots();
     if (find(keysym) != nullptr) return;
     for (Slot& s : m_slots) {
       if (s.keysym == 0) {
@@ -163,6 +162,7 @@ class LentKeys {
 
   // The keycode that types `keysym` now, 0 when the map has no spare keycode at all.
   KeyCode key_for(uint32_t keysym) {
+    load_slots();
     Slot* slot = find(keysym);
     if (slot == nullptr && !m_slots.empty()) {
       slot = take_slot();
@@ -196,6 +196,13 @@ class LentKeys {
     uint32_t keysym;
     uint64_t last_use;  // 0: no key typed with it yet
   };
+
+  // The spare keycodes, looked up once a batch holds a character.
+  void load_slots() {
+    if (m_loaded) return;
+    m_loaded = true;
+    for (KeyCode code : spare_keycodes(m_display)) m_slots.push_back({code, 0, 0});
+  }
 
   Slot* find(uint32_t keysym) {
     for (Slot& s : m_slots) {
@@ -239,6 +246,7 @@ class LentKeys {
   Display* m_display;
   std::vector<Slot> m_slots;
   uint64_t m_uses = 0;
+  bool m_loaded = false;
   bool m_changed = false;
 };
 
@@ -249,9 +257,15 @@ void post_key(Display* d, KeyCode code, bool down, uint64_t extra) {
   std::this_thread::sleep_for(kEventPause);
 }
 
+// The key's own keysym first, then those that stand for it on other layouts (AltGr for Alt_R).
 KeyCode named_keycode(Display* d, int32_t vk) {
   const uint32_t keysym = VKTOKEYSYM(vk);
-  return keysym == 0 ? 0 : XKeysymToKeycode(d, keysym);
+  if (keysym == 0) return 0;
+  KeyCode code = XKeysymToKeycode(d, keysym);
+  for (const uint32_t* other = VKALTKEYSYMS(vk); code == 0 && *other != 0; ++other) {
+    code = XKeysymToKeycode(d, *other);
+  }
+  return code;
 }
 
 int32_t post_records(int32_t count, const TKeyInput* records, bool release_held) {
