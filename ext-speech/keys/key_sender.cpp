@@ -3,16 +3,18 @@
 // keysyms) for the batch, remapped to the character's keysym, and the map is put back after
 // the batch.
 //
-// Receiving applications look keysyms up when they handle the mapping notice, which may be some
-// time after the key was posted. So every character of a batch gets its own keycode, all lent
-// before the first key, and the map is put back only after a settling pause: a keycode never
-// changes its meaning while an application may still be reading keys typed with it.
+// Receiving applications read the map again when they handle the mapping notice, which may be
+// some time after it was sent, and then use it for the keys that follow. So every character of a
+// batch gets its own keycode, all lent before the first key, and a lent keycode changes again
+// (put back, or lent to another character) only once applications have had a settling pause
+// since it was lent to read the map.
 #include "ext-speech/keys/key_sender.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -27,9 +29,12 @@
 namespace zrn::voice {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr auto kEventPause = std::chrono::microseconds(400);
-// Time given to applications to read the keys typed with lent keycodes before they change.
-constexpr auto kSettlePause = std::chrono::milliseconds(20);
+// Time given to applications to read the map after a keycode was lent, before it changes again:
+// an application busy for a frame or two still reads the map while the keycode is lent.
+constexpr auto kSettlePause = std::chrono::milliseconds(50);
 constexpr uint32_t kReplacementCharacter = 0xFFFD;
 
 struct Poster {
@@ -167,7 +172,7 @@ class LentKeys {
     if (slot == nullptr && !m_slots.empty()) {
       slot = take_slot();
       // More characters than spare keycodes: one that typed a key already changes meaning.
-      if (slot->keysym != 0 && slot->last_use != 0) settle();
+      if (slot->keysym != 0 && slot->last_use != 0) settle_after(slot->bound_at);
       bind(*slot, keysym);
     }
     if (slot == nullptr) return 0;
@@ -179,15 +184,21 @@ class LentKeys {
   // Puts the lent keycodes back to no keysym, after the settling pause.
   void restore() {
     bool lent = false;
+    Clock::time_point last_lent{};
+    for (const Slot& s : m_slots) {
+      if (s.keysym == 0) continue;
+      lent = true;
+      last_lent = std::max(last_lent, s.bound_at);
+    }
+    if (!lent) return;
+    settle_after(last_lent);
     for (Slot& s : m_slots) {
       if (s.keysym == 0) continue;
-      if (!lent) settle();
-      lent = true;
       KeySym none[2] = {NoSymbol, NoSymbol};
       XChangeKeyboardMapping(m_display, s.code, 2, none, 1);
       s.keysym = 0;
     }
-    if (lent) XSync(m_display, False);
+    XSync(m_display, False);
   }
 
  private:
@@ -195,13 +206,14 @@ class LentKeys {
     KeyCode code;
     uint32_t keysym;
     uint64_t last_use;  // 0: no key typed with it yet
+    Clock::time_point bound_at;
   };
 
   // The spare keycodes, looked up once a batch holds a character.
   void load_slots() {
     if (m_loaded) return;
     m_loaded = true;
-    for (KeyCode code : spare_keycodes(m_display)) m_slots.push_back({code, 0, 0});
+    for (KeyCode code : spare_keycodes(m_display)) m_slots.push_back({code, 0, 0, {}});
   }
 
   Slot* find(uint32_t keysym) {
@@ -228,6 +240,7 @@ class LentKeys {
     XChangeKeyboardMapping(m_display, s.code, 2, both, 1);
     s.keysym = keysym;
     s.last_use = 0;
+    s.bound_at = Clock::now();
     m_changed = true;
   }
 
@@ -238,9 +251,9 @@ class LentKeys {
     m_changed = false;
   }
 
-  void settle() {
+  void settle_after(Clock::time_point lent_at) {
     XSync(m_display, False);
-    std::this_thread::sleep_for(kSettlePause);
+    std::this_thread::sleep_until(lent_at + kSettlePause);
   }
 
   Display* m_display;
