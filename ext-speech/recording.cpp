@@ -39,6 +39,11 @@ void RESETLIVESTATE(int32_t trigger) {
   s.LIVETYPED.clear();
   s.LIVETYPEDCOUNT = 0;
   s.CANCELREASON.clear();
+  s.FIRSTTYPEDAT = 0;
+  s.SUSPENDCOUNT = 0;
+  s.SUSPENDTEXT.clear();
+  s.CURSORPROG.clear();
+  s.BACKCOUNT = 0;
 }
 
 bool STARTRECORDING(int32_t trigger, bool quiet) {

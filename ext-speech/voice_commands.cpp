@@ -11,6 +11,7 @@
 #include "ext-speech/recognition/final_recognition.h"
 #include "ext-speech/recording.h"
 #include "ext-speech/lexicon/lexicon.h"
+#include "ext-speech/typing/typing_commands.h"
 #include "ext-speech/voice_state.h"
 #include "support/ascii.h"
 
@@ -226,11 +227,6 @@ void cmd_file(CommandCall& c) {
   STARTFINAL();
 }
 
-void cmd_ignore_two(CommandCall& c) {
-  c.args.next();
-  c.args.next();
-}
-
 void cmd_livemodel(CommandCall& c) { SETLIVEMODEL(c.args.next_trimmed()); }
 
 void cmd_livelog(CommandCall& c) {
@@ -254,10 +250,6 @@ void cmd_stream(CommandCall& c) {
   s.AGREEPASSES = passes;
   s.CUTSEARCHAT = cut_search;
   s.FORCECUTAT = forced_cut;
-}
-
-void cmd_key(CommandCall& c) {
-  if (c.args.next_trimmed().empty()) c.result = kStatusMissingParameter;
 }
 
 void cmd_nothing(CommandCall&) {}
@@ -285,9 +277,9 @@ constexpr SubCommand kSubCommands[] = {
     {"CPROMPT", cmd_cprompt},   {"LEXICON", cmd_lexicon},     {"TRIGGER", cmd_trigger},
     {"KEEP", cmd_keep},         {"MIC", cmd_mic},             {"TESTKEY", cmd_testkey},
     {"START", cmd_start},       {"STOP", cmd_stop},           {"CANCEL", cmd_cancel},
-    {"REDO", cmd_redo},         {"FILE", cmd_file},           {"TYPE", cmd_ignore_two},
-    {"RETYPE", cmd_nothing},    {"LIVEMODEL", cmd_livemodel}, {"LIVELOG", cmd_livelog},
-    {"LIVENOTE", cmd_nothing},  {"STREAM", cmd_stream},       {"KEY", cmd_key},
+    {"REDO", cmd_redo},         {"FILE", cmd_file},           {"TYPE", TYPESUBCOMMAND},
+    {"RETYPE", RETYPESUBCOMMAND},    {"LIVEMODEL", cmd_livemodel}, {"LIVELOG", cmd_livelog},
+    {"LIVENOTE", LIVENOTESUBCOMMAND},  {"STREAM", cmd_stream},       {"KEY", KEYSUBCOMMAND},
     {"ASKACCESS", cmd_nothing}, {"ASKMIC", cmd_askmic},       {"ACTIVATE", cmd_activate},
     {"HOTKEY", cmd_nothing},    {"LAUNCH", cmd_launch},       {"PILL", cmd_pill},
 };

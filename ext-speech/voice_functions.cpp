@@ -37,7 +37,7 @@ void fn_kept(ArgReader&, std::string& r) { r = VS().KEPTNAME; }
 void fn_promptkept(ArgReader&, std::string& r) { r = decimal(VS().PROMPTKEPT); }
 void fn_prompttotal(ArgReader&, std::string& r) { r = decimal(VS().PROMPTTOTAL); }
 void fn_fixed(ArgReader&, std::string& r) { r = decimal(VS().RECMODE == 1 ? 0 : VS().FIXEDCOUNT); }
-void fn_typed(ArgReader&, std::string& r) { r = flag(VS().TYPEDOK); }
+void fn_typed(ArgReader&, std::string& r) { r = flag(!VS().TYPEINCOMPLETE); }
 void fn_lexicon(ArgReader&, std::string& r) { r = decimal(VS().LEXICONWORDS); }
 void fn_stable(ArgReader&, std::string& r) { r = VS().STABLETEXT; }
 void fn_unstable(ArgReader&, std::string& r) { r = VS().UNSTABLETEXT; }
@@ -46,7 +46,7 @@ void fn_livetext(ArgReader&, std::string& r) { r = VS().LIVETYPED; }
 void fn_passms(ArgReader&, std::string& r) { r = decimal(VS().PASSMS); }
 void fn_passcost(ArgReader&, std::string& r) { r = decimal(VS().PASSCOST); }
 void fn_back(ArgReader&, std::string& r) { r = decimal(VS().BACKCOUNT); }
-void fn_casefix(ArgReader&, std::string& r) { r = decimal(VS().CASEFIXCOUNT); }
+void fn_casefix(ArgReader&, std::string& r) { r = decimal(VS().FIXEDPLACES); }
 void fn_monitor(ArgReader& a, std::string& r) {
   a.next_number(0);
   a.next_number(0);

@@ -99,7 +99,6 @@ struct VoiceState {
   int32_t PROMPTKEPT = 0;
   int32_t PROMPTTOTAL = 0;
   int32_t FIXEDCOUNT = 0;
-  bool TYPEDOK = true;
   int32_t LEXICONWORDS = 0;
   std::string STABLETEXT;
   std::string UNSTABLETEXT;
@@ -109,9 +108,22 @@ struct VoiceState {
   int64_t PASSMS = 0;
   int64_t PASSCOST = 0;
   int32_t BACKCOUNT = 0;
-  int32_t CASEFIXCOUNT = 0;
   bool PILLSET = false;
   std::string PILLRECT;
+
+  // Typing into other applications. TYPEINCOMPLETE: the last typing lost keys (TYPED);
+  // FIXEDPLACES: places of the last in-place correction (CASEFIX); MODSRELEASED: modifier bits
+  // found held and released while erasing. SUSPENDCOUNT, SUSPENDTEXT (live typing stopped
+  // because the start of the text changed) and CURSORPROG (where the cursor was after live
+  // typing) are reset at each recording start and written to the live log. PASSCOUNT: live
+  // passes of the dictation, counted by the live passes.
+  bool TYPEINCOMPLETE = false;
+  int32_t FIXEDPLACES = 0;
+  uint32_t MODSRELEASED = 0;
+  int32_t SUSPENDCOUNT = 0;
+  std::string SUSPENDTEXT;
+  std::string CURSORPROG;
+  int32_t PASSCOUNT = 0;
 };
 
 // Settings fixed at library start-up (environment); read without a lock.

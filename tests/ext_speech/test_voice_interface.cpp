@@ -67,6 +67,8 @@ class VoiceInterface : public ::testing::Test {
   static void SetUpTestSuite() {
     ::unsetenv("SONVEX_TESTWAV");
     ::unsetenv("SONVEX_LOG");
+    // Typing stays inside the test, whatever display the machine has.
+    ::setenv("SONVEX_NODELIVER", "1", 1);
     // An empty ALSA configuration: no capture device, whatever the machine has.
     ::setenv("ALSA_CONFIG_PATH", "/dev/null", 1);
     int32_t mp = -1;
@@ -122,7 +124,7 @@ TEST_F(VoiceInterface, SubCommandsBeforeLoad) {
       {"file.no_path", {"VOICE", "FILE", ""}, 2, ""},
       {"file", {"VOICE", "FILE", "a.wav", "0", "LIVE"}, -1, "Not ready (NOMODEL)"},
       {"type", {"VOICE", "TYPE", "hello", "LIVE"}, 0, ""},
-      {"retype", {"VOICE", "RETYPE", "x", "1", "y"}, 0, ""},
+      {"retype", {"VOICE", "RETYPE", "hello", "1", "y"}, 0, ""},
       {"livemodel.empty", {"VOICE", "LIVEMODEL", ""}, 0, ""},
       {"livelog", {"VOICE", "LIVELOG", "/tmp/live.log"}, 0, ""},
       {"livenote", {"VOICE", "LIVENOTE", "a", "b"}, 0, ""},
