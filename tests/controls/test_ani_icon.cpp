@@ -144,14 +144,18 @@ TEST(AniIconFile, SecondLoadDecodesFromItsOwnStart) {
 class AniIconControl : public SurfaceFixture {};
 
 // Ordinary 32 x 32 frames of 32-bit colour are shown, at the origin or centred, and the clock
-// moves from one to the next.
+// moves from one to the next; a frame whose image cannot be read stays empty.
 TEST_F(AniIconControl, ShowsItsFrames) {
   auto* a = add<TZRNAniIcon>(10, 10, 64, 64);
   a->SetColor(0x00FF00);
   AconSpec spec;
-  spec.icons = {icon_32bit(0xFF0000), icon_32bit(0x0000FF)};
+  const std::string filler = icon_chunk(22).substr(8);  // an icon directory over no image
+  spec.icons = {icon_32bit(0xFF0000), icon_32bit(0x0000FF), filler};
+  spec.frame_count = 3;
   ASSERT_TRUE(a->load_picture_bytes(make_acon(spec)));
   ASSERT_FALSE(a->frame_image(1).isNull());
+  EXPECT_TRUE(a->frame_image(2).isNull());
+  EXPECT_TRUE(a->AniFile.frame_empty(2));
   show();
   QImage shot = image(a);
   EXPECT_EQ(shot.pixel(5, 5), qRgb(255, 0, 0));
