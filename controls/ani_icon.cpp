@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "controls/icon_frame.h"
+
 #include "platform/ui/canvas.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/timer.h"
@@ -36,6 +38,11 @@ TZRNAniIcon::TZRNAniIcon(TComponent* owner) : TCustomControl(owner), m_timer(new
   m_timer->SetEnabled(false);
   m_timer->SetInterval(kTickMs);
   m_timer->OnTimer = [this](TComponent*) { AniFile.STEP(); };
+  AniFile.MakeFrame = [this](int index, std::string_view icon) {
+    QImage& frame = m_frames[static_cast<size_t>(index)];
+    frame = decode_icon_frame(icon);
+    return !frame.isNull();
+  };
   AniFile.OnChange = [this] {
     ++m_changes;
     Invalidate();
@@ -45,6 +52,7 @@ TZRNAniIcon::TZRNAniIcon(TComponent* owner) : TCustomControl(owner), m_timer(new
 
 TZRNAniIcon::~TZRNAniIcon() {
   AniFile.OnChange = nullptr;
+  AniFile.MakeFrame = nullptr;
   delete m_timer;
 }
 
@@ -103,8 +111,14 @@ void TZRNAniIcon::Paint(TCanvas& canvas) {
     canvas.Brush.Style = TBrushStyle::bsSolid;
     canvas.FillRect(ClientRect());
   }
-  // The frame itself (at the centre or the origin) has no picture to draw.
   const int32_t w = Width(), h = Height();
+  // A frame is placed for its own size, which puts the usual 32 x 32 one at w/2-16, h/2-16.
+  if (const QImage& frame = m_frames[static_cast<size_t>(AniFile.Frame())]; !frame.isNull()) {
+    if (m_center)
+      canvas.Draw(w / 2 - frame.width() / 2, h / 2 - frame.height() / 2, frame);
+    else
+      canvas.Draw(0, 0, frame);
+  }
   if (ButtonStyle) {
     if (m_pressed)
       two_ring_edge(canvas, w, h, clBtnShadow, clBtnHighlight, clBlack, clBtnFace);

@@ -3,6 +3,10 @@
 // while the mouse is over it, with raised and sunken edges in button style.
 #pragma once
 
+#include <QImage>
+
+#include <array>
+
 #include "controls/ani_icon_file.h"
 #include "controls/picture_target.h"
 #include "platform/ui/control.h"
@@ -34,6 +38,8 @@ class TZRNAniIcon : public TCustomControl, public PictureTarget {
   bool pressed() const { return m_pressed; }
   // Repaints counted since creation: each frame change asks for one.
   int32_t changes() const { return m_changes; }
+  // The picture of frame i (null when the file gave none).
+  const QImage& frame_image(int i) const { return m_frames[static_cast<size_t>(i)]; }
 
   void Paint(TCanvas& canvas) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -46,6 +52,7 @@ class TZRNAniIcon : public TCustomControl, public PictureTarget {
 
  private:
   TTimer* m_timer;
+  std::array<QImage, TAniIconFile::kFrames> m_frames;
   bool m_animated = false;
   bool m_timer_running = false;
   int32_t m_frame = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace zrn {
 namespace {
@@ -10,6 +11,7 @@ namespace {
 class ChunkReader {
  public:
   explicit ChunkReader(const std::string& data) : m_data(data) {}
+  int64_t position() const { return m_pos; }
   bool read(void* into, int64_t count) {
     if (count < 0 || count > remaining()) return false;
     if (count > 0) std::memcpy(into, m_data.data() + m_pos, static_cast<size_t>(count));
@@ -45,9 +47,17 @@ class ChunkReader {
     size = s;
     return true;
   }
-  // `count` bytes into a buffer of `capacity`: more than fits fails like a short read.
+  // A chunk body of `count` bytes for a buffer of `capacity`: what fits is copied, the rest
+  // skipped; the whole body must be there.
   bool into(void* buffer, size_t capacity, int64_t count) {
-    return count >= 0 && count <= static_cast<int64_t>(capacity) && read(buffer, count);
+    if (count < 0 || count > remaining()) return false;
+    const int64_t kept = std::min<int64_t>(count, static_cast<int64_t>(capacity));
+    return read(buffer, kept) && skip(count - kept);
+  }
+  // The pad byte after a body of odd size. Some writers leave it out; a tag never starts with
+  // a NUL, so only a NUL is taken for one.
+  void pad_after(int64_t size) {
+    if ((size & 1) != 0 && remaining() > 0 && m_data[static_cast<size_t>(m_pos)] == '\0') ++m_pos;
   }
 
  private:
@@ -58,13 +68,17 @@ class ChunkReader {
 
 bool has(const std::string& id, const char* word) { return id.find(word) != std::string::npos; }
 
+struct FrameSpan {
+  int64_t start = 0, size = 0;
+};
+
 }  // namespace
 
 struct TAniIconFile::Decoded {
   TAniHeader header;
   std::array<int32_t, kTableEntries> rates{};
   std::array<int32_t, kTableEntries> sequence{};
-  int32_t frames_read = 0;
+  std::vector<FrameSpan> frames;
   bool has_frames = false;  // a LIST of frames was there: frame and clock start again
 };
 
@@ -76,12 +90,9 @@ bool TAniIconFile::decode(const std::string& data, Decoded& out) {
   if (!has(id, "anih")) {
     if (!r.skip(4) || !r.tag(id, size)) return false;  // the list type, not tested
     if (!has(id, "anih")) {
-      // Two information texts; the tag after the second is taken as the header's.
-      char text[kTextBuffer];
-      for (int i = 0; i < 2; ++i) {
-        const int64_t length = size + (size & 1);
-        if (!r.into(text, sizeof text, length) || !r.tag(id, size)) return false;
-      }
+      // Two information texts, not used; the tag after the second is taken as the header's.
+      for (int i = 0; i < 2; ++i)
+        if (!r.skip(size + (size & 1)) || !r.tag(id, size)) return false;
     }
   }
   int32_t fields[9];
@@ -100,21 +111,21 @@ bool TAniIconFile::decode(const std::string& data, Decoded& out) {
   if (!r.skip(4)) return false;
   out.has_frames = true;
   const int32_t count = std::min(out.header.frame_count, kFrames);
-  unsigned char frame_buffer[kFrameBuffer];
   for (int32_t i = 0; i < count; ++i) {
     int64_t s = 0;
     if (!r.tag(id, s)) return false;
     if (s < kSmallestFrameChunk) break;
+    if (s > kMaxFrameChunk) return false;
+    // The frame is an icon file: its directory, the first entry, then the images, which
+    // must start inside the frame.
+    const int64_t start = r.position();
     unsigned char dir[6], entry[16];
     if (!r.read(dir, 6) || !r.read(entry, 16)) return false;
     const int64_t offset = entry[12] | (entry[13] << 8) | (entry[14] << 16) |
                            (static_cast<int64_t>(entry[15]) << 24);
-    if (offset > 22) {
-      if (!r.into(frame_buffer, sizeof frame_buffer, offset - 22)) return false;
-      s -= offset - 22;
-    }
-    if (!r.into(frame_buffer, sizeof frame_buffer, s - 22)) return false;
-    out.frames_read = i + 1;
+    if (offset > s || !r.skip(s - 22)) return false;
+    r.pad_after(s);
+    out.frames.push_back({start, s});
   }
   return true;
 }
@@ -128,8 +139,15 @@ bool TAniIconFile::LOADFROMBYTES(const std::string& bytes) {
   m_rates = d.rates;
   m_sequence = d.sequence;
   if (d.has_frames) {
-    m_frame_present.fill(false);
-    m_frames_read = d.frames_read;
+    const std::string_view held(m_held);
+    for (size_t i = 0; i < static_cast<size_t>(kFrames); ++i) {
+      const std::string_view icon = i < d.frames.size()
+                                        ? held.substr(static_cast<size_t>(d.frames[i].start),
+                                                      static_cast<size_t>(d.frames[i].size))
+                                        : std::string_view();
+      m_frame_present[i] = MakeFrame && MakeFrame(static_cast<int>(i), icon) && !icon.empty();
+    }
+    m_frames_read = static_cast<int32_t>(d.frames.size());
     m_frame = 0;
     m_ticks = 0;
   }

@@ -40,10 +40,7 @@ void setup_aniicon(TZRNDialog& d, TControl& element, ElementArgs& args) {
   hint_step(d, a, args);
   // A word is placed by where it occurs in this text: CLICK at its start, TRANSPARENT after it.
   static constexpr std::string_view kWords = "CLICKTRANSPARENT";
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     if (const TStyle* style = d.GETSTYLE(opt)) {
       if (style->background != -1) a.SetColor(style->background);
     } else if (cursor_option(a, word)) {
@@ -55,7 +52,7 @@ void setup_aniicon(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else {
       ERRNO = 16;
     }
-  }
+  });
   if (d.design_mode) {
     on_click(d, a);
     a.design_outline = true;

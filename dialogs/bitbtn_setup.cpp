@@ -22,10 +22,7 @@ void setup_bitbtn(TZRNDialog& d, TControl& element, ElementArgs& args) {
   const std::string caption = args.next_item();
   if (!caption.empty()) b.SETCAPTION(caption);
   hint_step(d, b, args);
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, b, *style);
     } else if (cursor_option(b, word)) {
@@ -36,14 +33,16 @@ void setup_bitbtn(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else {
       ERRNO = 16;
     }
-  }
+  });
   if (d.design_mode) {
     b.OnClick = [&d](TComponent* s) { d.ControlClickEvent(s); };
     return;
   }
   b.OnClick = [&d](TComponent* s) { d.ButtonClickEvent(s); };
+  // Only F1 released on this very button is its help key; a BITBTN named CANCEL gets no keys.
   if (same_text_ignoring_case(b.Name(), "HELP")) {
     d.help_key = true;
+    d.KeyPreview = true;
     b.OnKeyUp = [&d](TComponent*, uint16_t& key, TShiftState) { d.FormKeyUp(key); };
   }
 }

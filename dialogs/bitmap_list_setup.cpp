@@ -31,10 +31,7 @@ TControl* create_bitlist(TZRNDialog& dialog) {
 void setup_bitlist(TZRNDialog& d, TControl& element, ElementArgs& args) {
   auto& l = static_cast<TZRNBitList&>(element);
   hint_step(d, l, args);
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, l, *style);
       apply_style_colours(l, *style);
@@ -55,7 +52,7 @@ void setup_bitlist(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else {
       ERRNO = 16;
     }
-  }
+  });
   if (d.design_mode)
     l.OnMouseDown = [&d](TComponent* s, TMouseButton b, TShiftState, int x, int y) { d.MouseClickEvent(s, b, x, y); };
   l.SETIMAGELIST(dialog_image_list(d));
@@ -72,10 +69,7 @@ void setup_bitcombo(TZRNDialog& d, TControl& element, ElementArgs& args) {
   auto& c = static_cast<TZRNBitCombo&>(element);
   const std::string value = args.next_item();
   hint_step(d, c, args);
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, c, *style);
       apply_style_colours(c, *style);
@@ -91,7 +85,7 @@ void setup_bitcombo(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else {
       ERRNO = 16;
     }
-  }
+  });
   if (d.design_mode)
     c.OnMouseDown = [&d](TComponent* s, TMouseButton b, TShiftState, int x, int y) { d.MouseClickEvent(s, b, x, y); };
   c.SETIMAGELIST(dialog_image_list(d));

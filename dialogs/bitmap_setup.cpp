@@ -28,10 +28,7 @@ void setup_bitmap(TZRNDialog& d, TControl& element, ElementArgs& args) {
   b.SETAUTOSIZE(b.Width() == 0);
   hint_step(d, b, args);
   bool click = false;
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string&, const std::string& word) {
     int32_t colour = -1;
     if (cursor_option(b, word)) {
     } else if (word == "STRETCH") {
@@ -52,7 +49,7 @@ void setup_bitmap(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else {
       ERRNO = 16;
     }
-  }
+  });
   if (!picture.empty()) {
     try {
       if (!LOADPICTURE(&b, picture) && ERRNO == 0) ERRNO = 20;

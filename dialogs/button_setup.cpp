@@ -15,10 +15,7 @@ void setup_button(TZRNDialog& d, TControl& element, ElementArgs& args) {
   const std::string caption = args.next_item();
   b.SetCaption(caption.empty() ? b.Name() : caption);
   hint_step(d, b, args);
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, b, *style);
       if (style->background != -1) b.SETFACE(style->background);
@@ -32,7 +29,7 @@ void setup_button(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else {
       ERRNO = 16;
     }
-  }
+  });
   if (d.design_mode) {
     b.OnClick = [&d](TComponent* s) { d.ControlClickEvent(s); };
     return;

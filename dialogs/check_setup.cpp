@@ -17,10 +17,7 @@ void setup_check(TZRNDialog& d, TControl& element, ElementArgs& args) {
   c.SetCaption(args.next_item());
   c.SetChecked(!args.next_item().empty());
   hint_step(d, c, args);
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, c, *style);
       apply_style_colours(c, *style);
@@ -33,7 +30,7 @@ void setup_check(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else {
       ERRNO = 16;
     }
-  }
+  });
   if (d.design_mode) c.OnClick = [&d](TComponent* s) { d.ControlClickEvent(s); };
 }
 

@@ -22,10 +22,7 @@ void setup_combo(TZRNDialog& d, TControl& element, ElementArgs& args) {
   auto& c = static_cast<TZRNCombo&>(element);
   std::string value = args.next_item();
   hint_step(d, c, args);
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, c, *style);
       apply_style_colours(c, *style);
@@ -46,7 +43,7 @@ void setup_combo(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else {
       ERRNO = 16;
     }
-  }
+  });
   if (d.design_mode)
     c.OnMouseDown = [&d](TComponent* s, TMouseButton b, TShiftState, int x, int y) { d.MouseClickEvent(s, b, x, y); };
   // The value item has the form of a DIALOG SET value.

@@ -20,10 +20,7 @@ void setup_edit(TZRNDialog& d, TControl& element, ElementArgs& args) {
   const std::string text = args.next_item();
   e.SetText(text);
   hint_step(d, e, args);
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, e, *style);
       apply_style_colours(e, *style);
@@ -59,7 +56,7 @@ void setup_edit(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else {
       ERRNO = 16;
     }
-  }
+  });
   if (d.design_mode)
     e.OnMouseDown = [&d](TComponent* s, TMouseButton b, TShiftState, int x, int y) { d.MouseClickEvent(s, b, x, y); };
 }

@@ -13,6 +13,14 @@ void hint_step(TZRNDialog& dialog, TControl& element, ElementArgs& args) {
   if (!hint.empty()) dialog.SETTOOLTIP(&element, hint);
 }
 
+void for_each_option(ElementArgs& args,
+                     const std::function<void(const std::string& opt, const std::string& word)>& apply) {
+  while (!args.used_up()) {
+    const std::string opt = args.next_item();
+    if (!opt.empty()) apply(opt, upper_ascii(opt));
+  }
+}
+
 void apply_style_font(TZRNDialog& dialog, TControl& element, const TStyle& style) {
   TFont f = dialog.Font();
   if (!style.font_name.empty()) f.Name = style.font_name;

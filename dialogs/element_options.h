@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/ui/control.h"
@@ -15,6 +16,9 @@ class TZRNDialog;
 struct TStyle;
 
 void hint_step(TZRNDialog& dialog, TControl& element, ElementArgs& args);
+// The option loop: every item left, empty ones skipped, as written and upper-cased.
+void for_each_option(ElementArgs& args,
+                     const std::function<void(const std::string& opt, const std::string& word)>& apply);
 // The font part of a named style: the dialog's font, then the style's name, size and flags.
 void apply_style_font(TZRNDialog& dialog, TControl& element, const TStyle& style);
 // True (and the cursor set) when the upper-cased word occurs anywhere in the cursor table.

@@ -17,10 +17,7 @@ void setup_exttext(TZRNDialog& d, TControl& element, ElementArgs& args) {
   t.Transparent = true;
   t.SetAutoSize(t.Width() == 0);
   bool click = false;
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, t, *style);
       apply_style_colours(t, *style);
@@ -31,7 +28,7 @@ void setup_exttext(TZRNDialog& d, TControl& element, ElementArgs& args) {
       click = true;
     }
     // Any other word is ignored.
-  }
+  });
   if (click)
     t.OnAnchorClick = [&d](TComponent* s, const std::string& link) { d.ExtTextClickEvent(s, link); };
   else if (d.design_mode)

@@ -24,17 +24,14 @@ enum ScopeWord : int { kClick = 1, kFast = 6, kSlow = 10, kMedium = 14 };
 void gauge_options(TZRNDialog& d, TControl& g, ElementArgs& args,
                    const std::function<void(TColor background, TColor text)>& style_colours,
                    const std::function<bool(const std::string& word)>& own_word) {
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     if (const TStyle* style = d.GETSTYLE(opt)) {
       if (style->background != -1) style_colours(style->background, style->text_colour);
     } else if (cursor_option(g, word)) {
     } else if (!own_word(word)) {
       ERRNO = 16;
     }
-  }
+  });
 }
 
 TNotifyEvent click_of(TZRNDialog& d) {

@@ -47,10 +47,7 @@ void setup_gradient(TZRNDialog& d, TControl& element, ElementArgs& args) {
   if (to != -1) g.ColorTo = to;
   g.ColorCount = kGradientBands;
   hint_step(d, g, args);
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string&, const std::string& word) {
     TGradientDirection direction;
     if (direction_word(word, direction)) {
       g.Direction = direction;
@@ -62,7 +59,7 @@ void setup_gradient(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else {
       ERRNO = 16;
     }
-  }
+  });
   if (d.design_mode) on_click(d, g);
   g.Invalidate();
 }

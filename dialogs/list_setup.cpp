@@ -17,10 +17,7 @@ TControl* create_list(TZRNDialog& dialog) {
 void setup_list(TZRNDialog& d, TControl& element, ElementArgs& args) {
   auto& l = static_cast<TZRNList&>(element);
   hint_step(d, l, args);
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, l, *style);
       apply_style_colours(l, *style);
@@ -41,7 +38,7 @@ void setup_list(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else {
       ERRNO = 16;
     }
-  }
+  });
   if (d.design_mode)
     l.OnMouseDown = [&d](TComponent* s, TMouseButton b, TShiftState, int x, int y) { d.MouseClickEvent(s, b, x, y); };
 }

@@ -38,10 +38,7 @@ TNotifyEvent grid_click_of(TZRNDialog& d) {
 // background is valid and Font.Color always; then cursor names; then the packed words.
 template <typename Apply>
 void picker_options(TZRNDialog& d, TControl& e, ElementArgs& args, std::string_view words, Apply apply) {
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, e, *style);
       apply_style_colours(e, *style);
@@ -49,7 +46,7 @@ void picker_options(TZRNDialog& d, TControl& e, ElementArgs& args, std::string_v
     } else if (!apply(keyword_pos(words, word))) {
       ERRNO = 16;
     }
-  }
+  });
 }
 
 }  // namespace
@@ -95,17 +92,14 @@ void setup_colorgrid(TZRNDialog& d, TControl& element, ElementArgs& args) {
   auto& g = static_cast<TZRNColorGrid&>(element);
   g.SETCOLOR(args.next_item());
   hint_step(d, g, args);
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string&, const std::string& word) {
     if (cursor_option(g, word)) {
     } else if (word == "CLICK") {
       g.OnClick = grid_click_of(d);
     } else {
       ERRNO = 16;
     }
-  }
+  });
   if (d.design_mode) g.OnClick = grid_click_of(d);
 }
 

@@ -30,10 +30,7 @@ void setup_progress(TZRNDialog& d, TControl& element, ElementArgs& args) {
   p.SETPOSITION(args.next_number(0));
   hint_step(d, p, args);
   auto click = [&d](TComponent* s) { d.ControlClickEvent(s); };
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     if (const TStyle* style = d.GETSTYLE(opt)) {
       // Both colours follow a style that gives a background; a text colour of -1 leaves the
       // filled part automatic.
@@ -51,7 +48,7 @@ void setup_progress(TZRNDialog& d, TControl& element, ElementArgs& args) {
         default: ERRNO = 16; break;
       }
     }
-  }
+  });
   if (d.design_mode) p.OnClick = click;
 }
 

@@ -26,10 +26,7 @@ void setup_radio(TZRNDialog& d, TControl& element, ElementArgs& args) {
   const std::string selection = args.next_item();
   r.SETITEMINDEX(r.IndexOfItem(selection));
   hint_step(d, r, args);
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, r, *style);
       apply_style_colours(r, *style);
@@ -47,7 +44,7 @@ void setup_radio(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else {
       ERRNO = 16;
     }
-  }
+  });
   if (d.design_mode) {
     r.OnClick = [&d](TComponent* s) { d.ControlClickEvent(s); };
     r.OnMouseDown = [&d](TComponent* s, TMouseButton b, TShiftState, int x, int y) { d.MouseClickEvent(s, b, x, y); };

@@ -38,10 +38,7 @@ void setup_shape(TZRNDialog& d, TControl& element, ElementArgs& args) {
   const int32_t border = STCOLOR(args.next_item());
   if (border != -1) set_border(s, border);
   hint_step(d, s, args);
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string&, const std::string& word) {
     TShapeType shape;
     if (shape_word(word, shape)) {
       s.Shape = shape;
@@ -57,7 +54,7 @@ void setup_shape(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else {
       ERRNO = 16;
     }
-  }
+  });
   if (d.design_mode) s.OnClick = [&d](TComponent* c) { d.ControlClickEvent(c); };
   s.Invalidate();
 }

@@ -48,10 +48,7 @@ void setup_spin(TZRNDialog& d, TControl& element, ElementArgs& args) {
   if (!range.empty()) apply_spin_range(s, range);
   hint_step(d, s, args);
   constexpr std::string_view kSpinWords = "CLICKNOEDIT";
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     const int at = keyword_pos(kSpinWords, word);
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, s, *style);
@@ -68,7 +65,7 @@ void setup_spin(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else {
       ERRNO = 16;
     }
-  }
+  });
   if (d.design_mode) s.OnClick = [&d](TComponent* sender) { d.ControlClickEvent(sender); };
 }
 

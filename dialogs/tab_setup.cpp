@@ -16,10 +16,7 @@ void setup_tab(TZRNDialog& d, TControl& element, ElementArgs& args) {
   auto& tab = static_cast<TZRNTab&>(element);
   tab.SETTABS(split_bar_list(args.next_item()));
   hint_step(d, tab, args);
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, tab, *style);
       if (style->background != -1 || style->text_colour != -1)
@@ -30,7 +27,7 @@ void setup_tab(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else {
       ERRNO = 16;
     }
-  }
+  });
   // A chosen tab is a click named after the tab's caption (see ControlClickEvent).
   if (d.design_mode) tab.OnMouseDown = [&d](TComponent* s, TMouseButton b, TShiftState, int x, int y) { d.MouseClickEvent(s, b, x, y); };
   else tab.OnChange = [&d](TComponent* s) { d.ControlClickEvent(s); };

@@ -72,10 +72,7 @@ void setup_table(TZRNDialog& d, TControl& element, ElementArgs& args) {
   bool column_sort = false;
   add_columns(t, args.next_item());
   hint_step(d, t, args);
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, t, *style);
       apply_style_colours(t, *style);
@@ -97,7 +94,7 @@ void setup_table(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else {
       ERRNO = 16;
     }
-  }
+  });
   if (d.design_mode)
     t.OnMouseDown = [&d](TComponent* s, TMouseButton b, TShiftState, int x, int y) { d.MouseClickEvent(s, b, x, y); };
   t.SetColumnClick(column_sort);

@@ -29,10 +29,7 @@ void setup_taskicon(TZRNDialog& d, TControl& element, ElementArgs& args) {
     }
   }
   t.SETTOOLTIP(args.next_item());
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string&, const std::string& word) {
     if (word == "INFOCLICK") {
       t.OnBalloonClick = [&d](TComponent* s) { d.SETEVENT(s->Name() + "INFOCLICK", true); };
     } else if (word == "MOUSEOVER") {
@@ -40,7 +37,7 @@ void setup_taskicon(TZRNDialog& d, TControl& element, ElementArgs& args) {
     } else {
       ERRNO = 16;
     }
-  }
+  });
   t.SETACTIVE(true);
   if (!d.design_mode)
     t.OnMouseDown = [&d](TComponent* s, TMouseButton btn, TShiftState, int x, int y) {

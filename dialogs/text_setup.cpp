@@ -22,10 +22,7 @@ void setup_text(TZRNDialog& d, TControl& element, ElementArgs& args) {
   t.SetTransparent(true);
   t.SetAutoSize(t.Width() == 0);
   bool click = false;
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     if (const TStyle* style = d.GETSTYLE(opt)) {
       apply_style_font(d, t, *style);
       apply_style_colours(t, *style);
@@ -42,7 +39,7 @@ void setup_text(TZRNDialog& d, TControl& element, ElementArgs& args) {
       click = true;
     }
     // Any other word is ignored.
-  }
+  });
   if (click || d.design_mode)
     t.OnMouseDown = [&d](TComponent* s, TMouseButton b, TShiftState, int x, int y) { d.MouseClickEvent(s, b, x, y); };
 }

@@ -45,10 +45,7 @@ void setup_trackbar(TZRNDialog& d, TControl& element, ElementArgs& args) {
   if (!range.empty()) apply_trackbar_range(t, range);
   hint_step(d, t, args);
   constexpr std::string_view kWords = "CLICKVERHORIGHTLEFTBOTHSAVE";
-  while (!args.used_up()) {
-    const std::string opt = args.next_item();
-    if (opt.empty()) continue;
-    const std::string word = upper_ascii(opt);
+  for_each_option(args, [&](const std::string& opt, const std::string& word) {
     switch (keyword_pos(kWords, word.substr(0, 3))) {
       case kClick: t.OnClick = [&d](TComponent* s) { d.ControlClickEvent(s); }; break;
       case kVertical:
@@ -69,7 +66,7 @@ void setup_trackbar(TZRNDialog& d, TControl& element, ElementArgs& args) {
         if (!cursor_option(t, word)) ERRNO = 16;
         break;
     }
-  }
+  });
   // On a vertical bar the value grows upward, whatever the range.
   if (t.Orientation() == TTrackBarOrientation::trVertical)
     t.SetPosition(static_cast<int32_t>(std::clamp<int64_t>(100 - int64_t{t.Position()}, t.Min(), t.Max())));

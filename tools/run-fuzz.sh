@@ -59,6 +59,18 @@ with zipfile.ZipFile(sys.argv[1], "w") as z:
 PY
 fi
 seed fuzz_zip_reader b 'PK\005\006\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000'
+# An animation with rate and step tables and two frames of icon size, so the frame walk is reached.
+if command -v python3 >/dev/null; then
+  python3 - "$B/corpus/fuzz_acon/b" <<'PY'
+import struct, sys
+def chunk(tag, body): return tag + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
+icon = (struct.pack("<HHH", 0, 1, 1) + bytes([32, 32, 16, 0]) + struct.pack("<HHII", 1, 4, 744, 22)).ljust(766, b"\x11")
+anih = struct.pack("<9i", 36, 2, 2, 32, 32, 4, 1, 10, 1)
+body = (b"ACON" + chunk(b"anih", anih) + chunk(b"rate", struct.pack("<2i", 3, 5)) +
+        chunk(b"seq ", struct.pack("<2i", 1, 0)) + chunk(b"LIST", b"fram" + chunk(b"icon", icon) * 2))
+open(sys.argv[1], "wb").write(chunk(b"RIFF", body))
+PY
+fi
 
 mkdir -p $B/crashes
 failed=0

@@ -2,73 +2,14 @@
 // window, focuses it, clicks and types; the script reports the events its WAIT EVENT received.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
-#include <future>
-#include <sstream>
 #include <string>
 #include <thread>
 
-#include "tests/scripts/harness/script_harness.h"
+#include "tests/dialogs_xvfb/packed_driver.h"
 
 namespace zrn::test {
 namespace {
-
-using Env = std::vector<std::pair<std::string, std::string>>;
-
-const char* display() { return std::getenv("DISPLAY"); }
-
-ProcessResult xdotool(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {"/usr/bin/xdotool"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return run_process(argv, {{"DISPLAY", display()}, {"PATH", "/usr/bin:/bin"}}, "/", {},
-                     std::chrono::milliseconds(10000));
-}
-
-// The id of the window with that exact title, once it is shown (empty after 15 s).
-std::string find_window(const std::string& title) {
-  for (int i = 0; i < 150; ++i) {
-    const ProcessResult r = xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
-    if (r.exit_code == 0 && !r.out.empty()) return r.out.substr(0, r.out.find('\n'));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return {};
-}
-
-// Focuses the window (there is no window manager to do it) and clicks at a point inside it.
-void click_in(const std::string& window, int x, int y) {
-  // A busy machine may map the window before it takes input: wait until it is the active one.
-  for (int i = 0; i < 50; ++i) {
-    xdotool({"windowfocus", "--sync", window});
-    const ProcessResult active = xdotool({"getwindowfocus"});
-    if (active.exit_code == 0 && active.out.substr(0, active.out.find('\n')) == window) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  xdotool({"mousemove", "--sync", "--window", window, std::to_string(x), std::to_string(y)});
-  xdotool({"click", "1"});
-}
-
-// Runs the script on a thread (it ends by itself) while `drive` acts on its window.
-ScriptRun run_driven(const std::string& script, const Env& extra,
-                     const std::function<void()>& drive) {
-  RunOptions o;
-  o.env = {{"DISPLAY", display()}, {"QT_QPA_PLATFORM", "xcb"}};
-  o.env.insert(o.env.end(), extra.begin(), extra.end());
-  o.timeout = std::chrono::milliseconds(40000);
-  auto done = std::async(std::launch::async, [&] { return run_script(script, o); });
-  drive();
-  return done.get();
-}
-
-class RealInput : public testing::Test {
- protected:
-  void SetUp() override {
-    if (display() == nullptr || ::access("/usr/bin/xdotool", X_OK) != 0)
-      GTEST_SKIP() << "needs the Xvfb fixture and xdotool (tools/deps/ui-tests.txt)";
-  }
-};
 
 // A click on a BUTTON reaches WAIT EVENT as its event; typing into an EDIT queues its CHANGE
 // (once: the second character finds the same name newest) and the text arrives whole.

@@ -74,14 +74,17 @@ TEST(TaskIconElement, OptionsAndErrors) {
   EXPECT_EQ(run("DIALOG ADD,TASKICON,Tray,,tip\n%T = @DLGTEXT(Tray)\n").out, "error [23]\r\n");
 }
 
-// Animation files and resources that load, end early or hold an oversized chunk: a failed load
+// Animation files (of ordinary 32 x 32 frames in 32-bit colour) and resources that load, end
+// early or hold an oversized frame: a failed load
 // in DIALOG ADD is error 21 with the element kept (its size read after the trap), in DIALOG SET it answers OK false, and the
 // process carries on either way.
 TEST(AniIconElement, GoodTruncatedAndOversizedFiles) {
   TempDir files;
-  const std::string good = make_acon({});
+  AconSpec frames;
+  frames.icons = {icon_32bit(0xFF0000), icon_32bit(0x0000FF)};
+  const std::string good = make_acon(frames);
   AconSpec big;
-  big.rates.assign(300, 1);
+  big.icons = {std::string((1 << 20) + 2, '\0')};  // a frame far larger than any icon
   write_file(files.path() + "/spin.ani", good);
   write_file(files.path() + "/short.ani", good.substr(0, good.size() - 100));
   write_file(files.path() + "/big.ani", make_acon(big));
