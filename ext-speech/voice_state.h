@@ -96,7 +96,6 @@ struct VoiceState {
   int32_t LEXICONWORDS = 0;
   std::string STABLETEXT;
   std::string UNSTABLETEXT;
-  std::string LIVETAILTEXT;
   std::string LIVETYPED;
   int32_t LIVETYPEDCOUNT = 0;
   int64_t PASSMS = 0;
@@ -105,6 +104,12 @@ struct VoiceState {
   int32_t CASEFIXCOUNT = 0;
   bool PILLSET = false;
   std::string PILLRECT;
+
+  // Live passes of the current segment (STABLETEXT, UNSTABLETEXT, PASSMS and PASSCOST above are
+  // theirs too).
+  std::vector<std::vector<std::string>> PASSHISTORY;  // newest last, at most AGREEPASSES
+  std::vector<std::string> STABLEWORDS;
+  int32_t PASSCOUNT = 0;  // passes merged since the recording started
 };
 
 // Settings fixed at library start-up (environment); read without a lock.
