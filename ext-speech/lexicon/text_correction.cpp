@@ -137,13 +137,17 @@ struct Corrector {
     index.near_phon.near(cand_phon, reach);
     const auto longer = cand_phon.empty() ? index.long_by_phon_first.end()
                                           : index.long_by_phon_first.find(cand_phon[0]);
-    if (plain && min_prob < 0.6f && longer != index.long_by_phon_first.end()) {
-      for (const uint32_t e : longer->second) {
+    if (plain && min_prob < 0.6f && longer != index.long_by_phon_first.end() &&
+        longer->second.most_parts >= k) {
+      const uint64_t cand_units = UNITMASK(candidate), cand_phon_units = UNITMASK(cand_phon);
+      for (const uint32_t e : longer->second.entries) {
         if (index.parts[e] < k) continue;
         const size_t t = TOLERANCE(lex.LEXKEYS[e].size());
-        if (gap(lex.LEXKEYS[e].size(), candidate.size()) <= t ||
-            gap(index.phon[e].size(), cand_phon.size()) <= t)
-          reach.push_back(e);
+        const bool key_within = gap(lex.LEXKEYS[e].size(), candidate.size()) <= t &&
+                                UNITBOUND(index.key_units[e], cand_units) <= t;
+        const bool phon_within = gap(index.phon[e].size(), cand_phon.size()) <= t &&
+                                 UNITBOUND(index.phon_units[e], cand_phon_units) <= t;
+        if (key_within || phon_within) reach.push_back(e);
       }
     }
     std::sort(reach.begin(), reach.end());
