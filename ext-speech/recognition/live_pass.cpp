@@ -29,7 +29,7 @@ std::string joined(const std::vector<std::string>& words, size_t from = 0) {
   return out;
 }
 
-std::vector<std::string> from(const std::vector<std::string>& words, size_t k) {
+std::vector<std::string> words_from(const std::vector<std::string>& words, size_t k) {
   return {words.begin() + static_cast<std::ptrdiff_t>(std::min(k, words.size())), words.end()};
 }
 
@@ -57,7 +57,7 @@ void merge_partial(VoiceState& s, const std::vector<std::string>& words) {
   while (s.PASSHISTORY.size() > agree) s.PASSHISTORY.erase(s.PASSHISTORY.begin());
   if (s.PASSHISTORY.size() == agree) {
     std::vector<std::vector<std::string>> tails;
-    for (const auto& pass : s.PASSHISTORY) tails.push_back(from(pass, ALIGNWORDS(s.STABLEWORDS, pass).k));
+    for (const auto& pass : s.PASSHISTORY) tails.push_back(words_from(pass, ALIGNWORDS(s.STABLEWORDS, pass).k));
     size_t shortest = tails.front().size();
     for (const auto& t : tails) shortest = std::min(shortest, t.size());
     // The last word of the shortest tail may still be cut off mid-word: it never becomes stable.
