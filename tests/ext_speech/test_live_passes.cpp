@@ -2,8 +2,9 @@
 // (agreement, segment ends, pending replacement phrases), repetition, the display tail. Through
 // the shipped runtime with the stub engine answering each live pass in turn: STABLE and UNSTABLE
 // after every VOICEPARTIAL of a file played live, a repeating pass dropped with its log line, a
-// segment end confirming its words in front of the final text, and CANCEL stopping a pass inside
-// the engine with no VOICEPARTIAL after it.
+// segment end confirming its words in front of the final text, passes on a live model (none
+// while it cannot be loaded), and CANCEL stopping a pass inside the engine with no VOICEPARTIAL
+// after it.
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -222,6 +223,32 @@ TEST(LivePassesRun, SegmentEndConfirmsItsWords) {
   ASSERT_TRUE(std::regex_search(calls.back(), m, std::regex("^audio n=([0-9]+) ")));
   EXPECT_GE(std::stoi(m[1]), 99200 - 75200 + 4800) << calls.back();
   EXPECT_LT(std::stoi(m[1]), 99200 - 75200 + 4800 + 320) << calls.back();
+}
+
+// With a live model the passes run on it without the prompt; a live model that cannot be loaded
+// stays pending, and the passes are skipped.
+TEST(LivePassesRun, PassesOnTheLiveModel) {
+  for (const bool loadable : {true, false}) {
+    const SpeechCase c("detail=1\ntext=final\nlive_text=on the live model\n");
+    const std::string live_model = c.path("live-model.bin");
+    if (loadable) write_file(live_model, "stub live model");
+    write_file(c.path("live.wav"), loud_wav(40000));
+    const std::string run = c.run(c.load() + "VOICE PROMPT,alpha beta\nVOICE LIVEMODEL," + live_model +
+                                  "\nWAIT 1\nVOICE STREAM,1000\nVOICE FILE," + c.path("live.wav") +
+                                  ",0,LIVE\nWAIT EVENT,20\nWRITELINE CONSOLE,@EVENT()|@VOICE(STABLE)|"
+                                  "@VOICE(UNSTABLE)\n").out;
+    const std::vector<std::string> calls = c.recognitions();
+    if (loadable) {
+      EXPECT_EQ(run, "VOICEREADY\r\nVOICEPARTIAL||on the live model\r\n");
+      ASSERT_FALSE(calls.empty());
+      EXPECT_NE(calls.front().find("prompt=(null)"), std::string::npos) << calls.front();
+      EXPECT_NE(slurp_file(c.path("stub.log")).find("full ctx=" + live_model), std::string::npos);
+    } else {
+      EXPECT_EQ(run, "VOICEREADY\r\nVOICEDONE||\r\n");
+      EXPECT_NE(c.sonvex_log().find("[Sonvex] live model: cannot load"), std::string::npos);
+      EXPECT_EQ(slurp_file(c.path("stub.log")).find("live call="), std::string::npos);
+    }
+  }
 }
 
 // CANCEL while a pass is inside the engine: the abort check ends it at once, and nothing of it
