@@ -12,8 +12,6 @@
 
 namespace zrn::voice {
 
-struct LexiconTables;
-
 // Entries filed under a hash of each form of their key with one unit left out (and of the whole
 // key): two words one edit apart share such a form.
 class NearIndex {
