@@ -33,9 +33,11 @@ void RESETLIVESTATE(int32_t trigger) {
   s.CONFIRMEDTEXT.clear();
   s.STABLETEXT.clear();
   s.UNSTABLETEXT.clear();
-  s.LIVETAILTEXT.clear();
+  s.PASSHISTORY.clear();
+  s.STABLEWORDS.clear();
   s.PASSMS = 0;
   s.PASSCOST = 0;
+  s.PASSCOUNT = 0;
   s.LIVETYPED.clear();
   s.LIVETYPEDCOUNT = 0;
   s.CANCELREASON.clear();

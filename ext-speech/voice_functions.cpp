@@ -6,6 +6,7 @@
 #include "ext-speech/audio/audio_input.h"
 #include "ext-speech/audio/microphone.h"
 #include "ext-speech/engine/model_loader.h"
+#include "ext-speech/recognition/live_pass.h"
 #include "ext-speech/voice_commands.h"
 #include "ext-speech/voice_state.h"
 #include "support/ascii.h"
@@ -41,7 +42,7 @@ void fn_typed(ArgReader&, std::string& r) { r = flag(!VS().TYPEINCOMPLETE); }
 void fn_lexicon(ArgReader&, std::string& r) { r = decimal(VS().LEXICONWORDS); }
 void fn_stable(ArgReader&, std::string& r) { r = VS().STABLETEXT; }
 void fn_unstable(ArgReader&, std::string& r) { r = VS().UNSTABLETEXT; }
-void fn_livetail(ArgReader&, std::string& r) { r = VS().LIVETAILTEXT; }
+void fn_livetail(ArgReader&, std::string& r) { r = LIVETAIL(); }
 void fn_livetext(ArgReader&, std::string& r) { r = VS().LIVETYPED; }
 void fn_passms(ArgReader&, std::string& r) { r = decimal(VS().PASSMS); }
 void fn_passcost(ArgReader&, std::string& r) { r = decimal(VS().PASSCOST); }

@@ -102,7 +102,6 @@ struct VoiceState {
   int32_t LEXICONWORDS = 0;
   std::string STABLETEXT;
   std::string UNSTABLETEXT;
-  std::string LIVETAILTEXT;
   std::string LIVETYPED;
   int32_t LIVETYPEDCOUNT = 0;
   int64_t PASSMS = 0;
@@ -116,14 +115,19 @@ struct VoiceState {
   // found held and released while erasing. SUSPENDCOUNT, SUSPENDTEXT (live typing stopped
   // because the start of the text changed) and CURSORPROG (where the cursor was after live
   // typing) are reset at each recording start and written to the live log. PASSCOUNT: live
-  // passes of the dictation, counted by the live passes.
+  // passes of the dictation, counted by the live passes (below).
   bool TYPEINCOMPLETE = false;
   int32_t FIXEDPLACES = 0;
   uint32_t MODSRELEASED = 0;
   int32_t SUSPENDCOUNT = 0;
   std::string SUSPENDTEXT;
   std::string CURSORPROG;
-  int32_t PASSCOUNT = 0;
+
+  // Live passes of the current segment (STABLETEXT, UNSTABLETEXT, PASSMS and PASSCOST above are
+  // theirs too).
+  std::vector<std::vector<std::string>> PASSHISTORY;  // newest last, at most AGREEPASSES
+  std::vector<std::string> STABLEWORDS;
+  int32_t PASSCOUNT = 0;  // passes merged since the recording started
 };
 
 // Settings fixed at library start-up (environment); read without a lock.

@@ -1,5 +1,6 @@
 // Lexicon correction of a 1,000-word recognised text against 10,000 entries, with every fifth
-// word split into unsure tokens and no spell checker (every word counts as misspelled).
+// word split into unsure tokens and no spell checker (every word counts as misspelled); and
+// loading those 10,000 entries, which builds the look-up index once for every correction after.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -19,11 +20,25 @@ std::string word(uint32_t& seed, size_t length) {
   return w;
 }
 
-void BM_CorrectThousandWords(benchmark::State& state) {
-  uint32_t seed = 7;
+std::string ten_thousand_words(uint32_t& seed) {
   std::string lexicon;
   for (int i = 0; i < 10000; ++i) lexicon += word(seed, 5 + i % 8) + "\n";
-  const zrn::voice::LexiconTables tables = zrn::voice::PARSELEXICON(lexicon);
+  return lexicon;
+}
+
+void BM_LoadTenThousandWords(benchmark::State& state) {
+  uint32_t seed = 7;
+  const std::string lexicon = ten_thousand_words(seed);
+  for (auto _ : state) {
+    auto tables = zrn::voice::PARSELEXICON(lexicon);
+    benchmark::DoNotOptimize(tables.LEXKEYS.data());
+  }
+}
+BENCHMARK(BM_LoadTenThousandWords)->Unit(benchmark::kMillisecond);
+
+void BM_CorrectThousandWords(benchmark::State& state) {
+  uint32_t seed = 7;
+  const zrn::voice::LexiconTables tables = zrn::voice::PARSELEXICON(ten_thousand_words(seed));
   std::string tokens;
   std::vector<float> probs;
   std::vector<uint8_t> starts;

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 #include "ext-speech/audio/audio_input.h"
 #include "ext-speech/os/os_threads.h"
+#include "ext-speech/recognition/live_pass.h"
 #include "ext-speech/recording.h"
 #include "ext-speech/voice_args.h"
 #include "ext-speech/voice_state.h"
@@ -83,15 +86,17 @@ void poll_thread(void*) {
     bool stop_due;
     bool announce_due;
     bool idle_reopen;
+    std::unique_ptr<TLivePass> pass;
     {
       StateGuard lock(STATELOCK());
       VoiceState& s = VS();
       if (s.FILEPLAYBACK) ADVANCEFILEPLAYBACK(now);
-      if (s.LIVEON) LIVESEGMENTER();
+      if (s.LIVEON) pass = LIVESEGMENTER();
       stop_due = s.RECORDING && s.STOPAT != 0 && now >= s.STOPAT;
       announce_due = s.RECORDING && !s.RECANNOUNCED && s.PTTSTATE == 1 && now >= s.RECANNOUNCEAT;
       if (announce_due) s.RECANNOUNCED = true;
     }
+    if (pass) STARTLIVEPASS(std::move(pass));
     if (announce_due) POSTEVENT("VOICEREC");
     if (stop_due) {
       if (mic().handle != nullptr) DRAINMIC();
@@ -243,9 +248,9 @@ void ADVANCEFILEPLAYBACK(int64_t now) {
   }
 }
 
-void LIVESEGMENTER() {
+std::unique_ptr<TLivePass> LIVESEGMENTER() {
   VoiceState& s = VS();
-  if (!s.LIVEON || !s.RECORDING || s.STOPAT != 0 || s.LIVEINTERVAL < 1) return;
+  if (!s.LIVEON || !s.RECORDING || s.STOPAT != 0 || s.LIVEINTERVAL < 1) return nullptr;
   const int32_t len = s.RECCOUNT - s.SEGSTART;
   for (int32_t i = s.SCANPOS; i < s.RECCOUNT; ++i) s.SEGPEAK = std::max(s.SEGPEAK, SAMPLEMAGNITUDE(i));
   s.SCANPOS = s.RECCOUNT;
@@ -273,8 +278,23 @@ void LIVESEGMENTER() {
       s.CUTPOS = best < 0 ? s.RECCOUNT - 160 : best + 160;
     }
   }
-  // Handing the segment to a live pass comes with live recognition, which this library does
-  // not do yet: the cut is found and kept, and no pass is requested.
+  if (s.PASSRUNNING) return nullptr;
+  auto request = std::make_unique<TLivePass>();
+  if (s.CUTPOS >= 1) {
+    request->SegmentEnd = true;
+    request->Cut = s.CUTPOS;
+    request->Samples = SEGMENTFLOATS(s.SEGSTART, s.CUTPOS);
+    request->EndMs = static_cast<int32_t>(static_cast<int64_t>(s.CUTPOS) * 1000 / 16000);
+  } else if (len >= s.NEXTPASSAT) {
+    request->Samples = SEGMENTFLOATS(s.SEGSTART, s.RECCOUNT);
+    request->EndMs = static_cast<int32_t>(static_cast<int64_t>(s.RECCOUNT) * 1000 / 16000);
+    s.NEXTPASSAT = len + s.LIVEINTERVAL * 16;
+  } else {
+    return nullptr;
+  }
+  request->Generation = s.LIVEGEN;
+  s.PASSRUNNING = true;
+  return request;
 }
 
 void STARTPOLLTHREAD() {

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "ext-speech/recognition/live_pass.h"
 
 namespace zrn::voice {
 
@@ -26,9 +29,10 @@ void DRAINMIC();
 int32_t SAMPLEMAGNITUDE(int32_t position);
 int32_t WINDOWPEAK(int32_t position);
 std::vector<float> SEGMENTFLOATS(int32_t first, int32_t end);
-// With STATELOCK held: one poll step of file playback and of the live segmenter.
+// With STATELOCK held: one poll step of file playback and of the live segmenter. The segmenter
+// answers the pass it asks for (PASSRUNNING then set), to be started once the lock is left.
 void ADVANCEFILEPLAYBACK(int64_t now);
-void LIVESEGMENTER();
+std::unique_ptr<TLivePass> LIVESEGMENTER();
 
 // Starts the poll thread once per process (after the first successful model load).
 void STARTPOLLTHREAD();

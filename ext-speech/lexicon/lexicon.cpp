@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "ext-speech/lexicon/lexicon.h"
+#include "ext-speech/lexicon/lexicon_index.h"
 #include "ext-speech/os/os_text.h"
 #include "ext-speech/voice_state.h"
 
@@ -61,6 +62,7 @@ LexiconTables PARSELEXICON(const std::string& utf8) {
     if (!line.empty()) add_line(line, t);
     from = to + 1;
   }
+  t.index = std::make_shared<const LexiconIndex>(BUILDLEXICONINDEX(t.LEXKEYS, t.LEXWORDS));
   return t;
 }
 

@@ -10,12 +10,16 @@
 
 namespace zrn::voice {
 
+struct LexiconIndex;
+
 struct LexiconTables {
   std::vector<std::u16string> LEXWORDS;  // written forms
   std::vector<std::u16string> LEXKEYS;   // their folded keys
   std::vector<bool> LEXMULTI;            // written form holds a blank
   std::vector<std::u16string> LEXWRONG;  // folded words of a replacement's left side
   std::vector<std::u16string> LEXRIGHT;  // its right side
+  // Built by PARSELEXICON; a correction builds its own for tables made otherwise.
+  std::shared_ptr<const LexiconIndex> index;
   bool empty() const { return LEXWORDS.empty() && LEXWRONG.empty(); }
 };
 

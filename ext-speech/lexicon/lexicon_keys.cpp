@@ -22,6 +22,15 @@ bool ISWORDCHAR(char16_t c) {
 }
 
 std::u16string FOLDWORD(const std::u16string& word) {
+  // Plain ASCII needs no decomposition and has no ligatures: its letters and digits, lowered.
+  if (std::all_of(word.begin(), word.end(), [](char16_t c) { return c < 0x80; })) {
+    std::u16string key;
+    key.reserve(word.size());
+    for (char16_t c : word) {
+      if (ISWORDCHAR(c)) key += CASEMAP(c, false);
+    }
+    return key;
+  }
   std::u16string lower = word;
   LOWERCHARS(lower.data(), lower.size());
   std::u16string nfd(DECOMPOSE(lower.data(), lower.size(), nullptr, 0), u'\0');

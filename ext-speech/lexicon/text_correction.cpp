@@ -2,9 +2,10 @@
 // heard with low confidence, split into unusual tokens and unknown to the spell checker.
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
+#include <memory>
 
 #include "ext-speech/lexicon/lexicon.h"
+#include "ext-speech/lexicon/lexicon_index.h"
 #include "ext-speech/os/os_text.h"
 
 namespace zrn::voice {
@@ -114,17 +115,51 @@ std::u16string lowered(std::u16string s) {
   return s;
 }
 
+size_t gap(size_t a, size_t b) { return a > b ? a - b : b - a; }
+
 struct Corrector {
   std::vector<TCorrWord>& words;
   const LexiconTables& lex;
-  const std::vector<std::u16string>& phon;
-  const std::vector<size_t>& parts;  // 1 + blanks and hyphens of each written form
-  const std::vector<size_t>& every_entry;
-  const std::unordered_map<std::u16string, std::vector<size_t>>& entries_by_key;
+  const LexiconIndex& index;
   const std::string& language;
   std::u16string out;
   int32_t count = 0;
   size_t count_groups = 0;
+  std::vector<uint32_t> reach;
+
+  // In table order, every entry a split candidate can score against: one edit away in its key
+  // or its phonetic key, or (only for a plain span of no more words than the entry has, heard
+  // unsure) a long key within its tolerance whose phonetic key begins alike.
+  const std::vector<uint32_t>& reachable(const std::u16string& candidate, const std::u16string& cand_phon,
+                                         bool plain, size_t k, float min_prob) {
+    reach.clear();
+    index.near_keys.near(candidate, reach);
+    index.near_phon.near(cand_phon, reach);
+    const auto longer = cand_phon.empty() ? index.long_by_phon_first.end()
+                                          : index.long_by_phon_first.find(cand_phon[0]);
+    if (plain && min_prob < 0.6f && longer != index.long_by_phon_first.end() &&
+        longer->second.most_parts >= k) {
+      const uint64_t cand_units = UNITMASK(candidate), cand_phon_units = UNITMASK(cand_phon);
+      for (const uint32_t e : longer->second.entries) {
+        if (index.parts[e] < k) continue;
+        const size_t t = TOLERANCE(lex.LEXKEYS[e].size());
+        const bool key_within = gap(lex.LEXKEYS[e].size(), candidate.size()) <= t &&
+                                UNITBOUND(index.key_units[e], cand_units) <= t;
+        const bool phon_within = gap(index.phon[e].size(), cand_phon.size()) <= t &&
+                                 UNITBOUND(index.phon_units[e], cand_phon_units) <= t;
+        if (key_within || phon_within) reach.push_back(e);
+      }
+    }
+    std::sort(reach.begin(), reach.end());
+    reach.erase(std::unique(reach.begin(), reach.end()), reach.end());
+    return reach;
+  }
+
+  const std::vector<uint32_t>& exact(const std::u16string& candidate) const {
+    static const std::vector<uint32_t> kNone;
+    const auto same_key = index.by_key.find(candidate);
+    return same_key == index.by_key.end() ? kNone : same_key->second;
+  }
 
   void emit(const std::u16string& group) {
     if (count_groups > 0) out += u' ';
@@ -185,22 +220,20 @@ struct Corrector {
         const std::u16string cand_phon = PHONETICKEY(candidate);
         // A span of no more tokens than words can only match a key exactly.
         const bool split = tokens > static_cast<int32_t>(n);
-        static const std::vector<size_t> kNone;
-        const auto same_key = entries_by_key.find(candidate);
-        const std::vector<size_t>& visit =
-            split ? every_entry : same_key == entries_by_key.end() ? kNone : same_key->second;
-        for (const size_t e : visit) {
+        const size_t k = n + hyphens;
+        const std::vector<uint32_t>& visit =
+            split ? reachable(candidate, cand_phon, variant == 0, k, min_prob) : exact(candidate);
+        for (const uint32_t e : visit) {
           const std::u16string& key = lex.LEXKEYS[e];
           const std::u16string& written = lex.LEXWORDS[e];
+          const std::u16string& phon = index.phon[e];
           const size_t t = TOLERANCE(key.size());
-          auto apart = [t](size_t a, size_t b) { return (a > b ? a - b : b - a) > t; };
-          if (apart(key.size(), candidate.size()) && apart(phon[e].size(), cand_phon.size())) continue;
-          const size_t w = parts[e];
+          if (gap(key.size(), candidate.size()) > t && gap(phon.size(), cand_phon.size()) > t) continue;
+          const size_t w = index.parts[e];
           if (n > w + 1) continue;
-          const size_t k = n + hyphens;
           // Past the tolerance only a phonetic key equal to the entry's can still score, so
           // both distances stop counting there.
-          const size_t p = split ? EDITDISTANCEWITHIN(cand_phon, phon[e], t) : 0;
+          const size_t p = split ? EDITDISTANCEWITHIN(cand_phon, phon, t) : 0;
           const size_t d = split ? EDITDISTANCEWITHIN(candidate, key, t) : 0;
           if (split && d > t && p > t) continue;
           size_t score = 0;
@@ -218,7 +251,7 @@ struct Corrector {
               if ((variant == 1 || k > w) && (m > 1 || key.size() < 9)) continue;
               if (m > t || key.size() < 5) continue;
               if (min_prob >= 0.6f && !(m <= 1 && key.size() >= 10)) continue;
-              if (m >= 2 && (cand_phon.empty() || phon[e].empty() || cand_phon[0] != phon[e][0])) continue;
+              if (m >= 2 && (cand_phon.empty() || phon.empty() || cand_phon[0] != phon[0])) continue;
               score = m + 1;
             }
           }
@@ -260,19 +293,9 @@ Correction CORRECTTEXT(const std::string& text, const std::string& tokens,
   Correction result{text, 0};
   if (lexicon.empty() || tokens.empty()) return result;
   std::vector<TCorrWord> words = words_of(tokens, probabilities, starts);
-  std::vector<std::u16string> phon;
-  phon.reserve(lexicon.LEXKEYS.size());
-  for (const auto& key : lexicon.LEXKEYS) phon.push_back(PHONETICKEY(key));
-  std::vector<size_t> parts;
-  parts.reserve(lexicon.LEXWORDS.size());
-  for (const auto& written : lexicon.LEXWORDS) parts.push_back(1 + count_of(written, u' ', u'-'));
-  std::vector<size_t> every_entry(lexicon.LEXKEYS.size());
-  std::unordered_map<std::u16string, std::vector<size_t>> entries_by_key;
-  for (size_t e = 0; e < every_entry.size(); ++e) {
-    every_entry[e] = e;
-    entries_by_key[lexicon.LEXKEYS[e]].push_back(e);
-  }
-  Corrector c{words, lexicon, phon, parts, every_entry, entries_by_key, language, {}, 0};
+  std::shared_ptr<const LexiconIndex> index = lexicon.index;
+  if (!index) index = std::make_shared<const LexiconIndex>(BUILDLEXICONINDEX(lexicon.LEXKEYS, lexicon.LEXWORDS));
+  Corrector c{words, lexicon, *index, language, {}, 0, 0, {}};
   for (size_t i = 0; i < words.size();) {
     const size_t used = c.phrase_at(i);
     i += used != 0 ? used : c.word_at(i);

@@ -166,11 +166,13 @@ RecognitionResult RECOGNIZE(const std::vector<float>& samples, bool no_speech, b
     whisper_context* ctx = use_live ? e.LIVECONTEXT : e.MAINCONTEXT;
     const bool on_gpu = use_live ? false : e.USINGGPU;
     if (ctx == nullptr || !ENGINEREADY()) {
+      r.failed = true;
       if (!live) SETERROR("Recognition failed (-1)");
       return r;
     }
     whisper_full_params p {};
     if (!FULLDEFAULTS(on_gpu ? WHISPER_SAMPLING_BEAM_SEARCH : WHISPER_SAMPLING_GREEDY, p)) {
+      r.failed = true;
       if (!live) SETERROR("Recognition failed (-1)");
       return r;
     }
@@ -211,6 +213,7 @@ RecognitionResult RECOGNIZE(const std::vector<float>& samples, bool no_speech, b
     const TEngineFn& f = e.ENGINEFN;
     const int code = no_speech ? 0 : f.full(ctx, p, samples.data(), static_cast<int>(n));
     if (code != 0) {
+      r.failed = true;
       if (!live) SETERROR("Recognition failed (" + decimal(code) + ")");
       return r;
     }
@@ -234,8 +237,10 @@ RecognitionResult RECOGNIZE(const std::vector<float>& samples, bool no_speech, b
       if (code_text != nullptr) r.language = code_text;
     }
   } catch (const std::exception& ex) {
+    r.failed = true;
     if (!live) SETERROR(std::string("Recognition: ") + ex.what());
   } catch (...) {
+    r.failed = true;
     if (!live) SETERROR("Recognition: unknown error");
   }
   return r;

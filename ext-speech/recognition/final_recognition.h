@@ -19,6 +19,7 @@ void PADSHORT(std::vector<float>& samples);
 struct RecognitionResult {
   std::string text;
   std::string language;
+  bool failed = false;  // the engine was not run, gave an error or raised
 };
 // One engine run; the caller holds ENGINELOCK. `live` and `generation` serve the live passes.
 RecognitionResult RECOGNIZE(const std::vector<float>& samples, bool no_speech, bool live,
