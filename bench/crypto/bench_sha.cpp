@@ -1,6 +1,6 @@
 // SHA-256 and SHA-512 throughput on 64 MiB, ours next to OpenSSL EVP in the same run. The
-// portable SHA-256 block function (used without the processor's SHA extensions) runs too. The
-// ratios (our time over OpenSSL's) are printed at the end.
+// portable block functions (used on processors without the SHA extensions, or without AVX-512VL
+// for SHA-512) run too. The ratios (our time over OpenSSL's) are printed at the end.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -8,6 +8,7 @@
 
 #include "bench/common/ratios.h"
 #include "crypto/detail/sha256_compress.h"
+#include "crypto/detail/sha512_compress.h"
 #include "crypto/sha2.h"
 
 namespace {
@@ -37,6 +38,16 @@ void zrn_sha512(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations() * data().size()));
 }
 
+void zrn_sha512_portable(benchmark::State& state) {
+  uint64_t s[8] = {};
+  const auto* p = reinterpret_cast<const uint8_t*>(data().data());
+  for (auto _ : state) {
+    zrn::detail::sha512_compress_portable(s, p, data().size() / 128);
+    benchmark::DoNotOptimize(s);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * data().size()));
+}
+
 void openssl_digest(benchmark::State& state, const EVP_MD* md) {
   unsigned char out[EVP_MAX_MD_SIZE];
   unsigned int len = 0;
@@ -51,6 +62,7 @@ BENCHMARK(zrn_sha256)->Unit(benchmark::kMillisecond);
 BENCHMARK(zrn_sha256_portable)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(openssl_digest, sha256, EVP_sha256())->Unit(benchmark::kMillisecond);
 BENCHMARK(zrn_sha512)->Unit(benchmark::kMillisecond);
+BENCHMARK(zrn_sha512_portable)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(openssl_digest, sha512, EVP_sha512())->Unit(benchmark::kMillisecond);
 
 }  // namespace
