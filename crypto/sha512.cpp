@@ -30,6 +30,18 @@ inline uint64_t small_sigma1(uint64_t x) {
   return sha512_rotr(x, 19) ^ sha512_rotr(x, 61) ^ (x >> 6);
 }
 
+// One round with the working variables renamed instead of moved. Maj(a, b, c) is
+// b ^ ((a ^ b) & (b ^ c)), and this round's a ^ b is the next round's b ^ c: one operation less
+// on the path from a to the next a.
+#define ZRN_SHA512_ROUND(a, b, c, d, e, f, g, h, wk)                              \
+  do {                                                                            \
+    const uint64_t t1 = h + sha512_big_sigma1(e) + (g ^ (e & (f ^ g))) + (wk);    \
+    const uint64_t ab = a ^ b;                                                    \
+    d += t1;                                                                      \
+    h = t1 + sha512_big_sigma0(a) + (b ^ (ab & bc));                              \
+    bc = ab;                                                                      \
+  } while (0)
+
 #if defined(__SSE2__)
 inline __m128i rotr_pair(__m128i x, int n) {
   return _mm_or_si128(_mm_srli_epi64(x, n), _mm_slli_epi64(x, 64 - n));
@@ -109,6 +121,7 @@ void sha512_compress_portable(uint64_t state[8], const uint8_t* data, size_t cou
 
 #undef ZRN_SHA512_TWO
 #undef ZRN_SHA512_SCHEDULE_PAIR
+#undef ZRN_SHA512_ROUND
 
 }  // namespace detail
 

@@ -50,6 +50,29 @@ ZRN_SHA512_TARGET inline void store_pair(uint64_t* wk, __m256i words, int pair) 
   _mm256_store_si256(reinterpret_cast<__m256i*>(wk + 4 * pair), _mm256_add_epi64(words, k));
 }
 
+// Keeps a partial sum as written. Left to itself the compiler re-associates the additions of a
+// round so that Sigma1 and Sigma0 come back onto the chains from e to e and from a to a.
+inline uint64_t kept(uint64_t x) {
+  asm("" : "+r"(x));
+  return x;
+}
+
+// One round with the working variables renamed instead of moved. Ch is (e & f) + (~e & g) and
+// Maj is (a & (b ^ c)) + (b & c): the two terms of each never share a bit. The new e is the sum
+// without Sigma1 plus Sigma1, and the new a the sum without Sigma0 plus Sigma0, so the only long
+// step on each chain is its Sigma. bc and b_and_c are carried: this round's a ^ b and a & b are
+// the next round's b ^ c and b & c.
+#define ZRN_SHA512_ROUND(a, b, c, d, e, f, g, h, wk)                             \
+  do {                                                                           \
+    const uint64_t hkc = h + (wk) + ((e & f) + (~e & g));                        \
+    const uint64_t s1 = sha512_big_sigma1(e);                                    \
+    d = kept(d + hkc) + s1;                                                      \
+    const uint64_t without_sigma0 = kept(hkc + s1 + b_and_c + (a & bc));         \
+    bc = a ^ b;                                                                  \
+    b_and_c = a & b;                                                             \
+    h = without_sigma0 + sha512_big_sigma0(a);                                   \
+  } while (0)
+
 // Eight pairs of rounds: the working variables come back to their names after sixteen rounds.
 #define ZRN_SHA512_EIGHT_PAIRS(PAIR, q) \
   PAIR(a, b, c, d, e, f, g, h, (q) + 0); \
@@ -98,7 +121,7 @@ ZRN_SHA512_TARGET void compress_avx512(uint64_t state[8], const uint8_t* data, s
     }
     uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
     uint64_t e = state[4], f = state[5], g = state[6], h = state[7];
-    uint64_t bc = b ^ c;
+    uint64_t bc = b ^ c, b_and_c = b & c;
     // Kept as loops: fully unrolled, the code outgrows what the front end holds, for nothing.
 #pragma GCC unroll 1
     for (int q = 0; q < 32; q += 8) {
@@ -115,6 +138,7 @@ ZRN_SHA512_TARGET void compress_avx512(uint64_t state[8], const uint8_t* data, s
     h = state[7] += h;
     if (count == 1) break;
     bc = b ^ c;
+    b_and_c = b & c;
 #pragma GCC unroll 1
     for (int q = 0; q < 40; q += 8) {
       ZRN_SHA512_EIGHT_PAIRS(ZRN_SHA512_SECOND, q);
@@ -136,6 +160,7 @@ ZRN_SHA512_TARGET void compress_avx512(uint64_t state[8], const uint8_t* data, s
 #undef ZRN_SHA512_FIRST
 #undef ZRN_SHA512_FIRST_EXTENDING
 #undef ZRN_SHA512_EIGHT_PAIRS
+#undef ZRN_SHA512_ROUND
 #undef ZRN_SHA512_SMALL_SIGMA
 
 }  // namespace

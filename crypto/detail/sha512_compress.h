@@ -1,6 +1,6 @@
 // The SHA-512 block functions behind Sha512: a portable one and one for processors with
 // AVX-512VL and BMI2, picked once at run time. Exposed so tests can check both give the same
-// state. The round constants and the round itself are shared by both.
+// state. The round constants and the big sigmas are shared by both.
 #pragma once
 
 #include <cstddef>
@@ -46,18 +46,3 @@ inline uint64_t sha512_big_sigma1(uint64_t x) {
 }
 
 }  // namespace zrn::detail
-
-// One round with the working variables renamed instead of moved; bc carries b ^ c between
-// rounds. Ch is (e & f) + (~e & g) (the two never share a bit), and the new e and the new a both
-// start from the sum taken before Sigma1, so Sigma1 is the only long step between e and the next
-// e. Maj(a, b, c) is b ^ ((a ^ b) & (b ^ c)), and this round's a ^ b is the next round's b ^ c.
-#define ZRN_SHA512_ROUND(a, b, c, d, e, f, g, h, wk)                 \
-  do {                                                               \
-    const uint64_t hkc = h + (wk) + ((e & f) + (~e & g));            \
-    const uint64_t s1 = ::zrn::detail::sha512_big_sigma1(e);         \
-    const uint64_t t1 = hkc + s1;                                    \
-    d = (d + hkc) + s1;                                              \
-    const uint64_t ab = a ^ b;                                       \
-    h = t1 + ::zrn::detail::sha512_big_sigma0(a) + (b ^ (ab & bc));  \
-    bc = ab;                                                         \
-  } while (0)
