@@ -28,7 +28,7 @@ struct PairedConstants {
 constexpr PairedConstants kPaired{};
 
 // sigma(x) = (x >>> r1) ^ (x >>> r2) ^ (x >> s) on both words of both halves; 0x96 is a ^ b ^ c.
-#define ZRN_SHA512_SMALL_SIGMA(x, r1, r2, s)                                       \
+#define ZRN_SHA512_SMALL_SIGMA(x, r1, r2, s)                                          \
   _mm256_ternarylogic_epi64(_mm256_ror_epi64((x), (r1)), _mm256_ror_epi64((x), (r2)), \
                             _mm256_srli_epi64((x), (s)), 0x96)
 
