@@ -1,6 +1,8 @@
 // SHA-256 and SHA-512 throughput on 64 MiB, ours next to OpenSSL EVP in the same run. The
 // portable block functions (used on processors without the SHA extensions, or without AVX-512VL
-// for SHA-512) run too. The ratios (our time over OpenSSL's) are printed at the end.
+// for SHA-512) run too. The ratios (our time over OpenSSL's) are printed at the end. On a busy
+// machine two benchmarks run one after the other can meet different loads, so the alternating
+// ones also time each pair in turn, digest for digest, and give the ratio of the two bests.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
