@@ -7,6 +7,7 @@
 #include <string>
 
 #include "crypto/detail/sha256_compress.h"
+#include "crypto/detail/sha512_compress.h"
 #include "crypto/encoding.h"
 #include "crypto/md5.h"
 #include "crypto/sha1.h"
@@ -132,6 +133,22 @@ TEST(Hash, Sha256PathsAgree) {
     uint32_t a[8], b[8];
     for (int i = 0; i < 8; ++i) a[i] = b[i] = rng();
     detail::sha256_compress_portable(a, reinterpret_cast<const uint8_t*>(data.data()), blocks);
+    fast(b, reinterpret_cast<const uint8_t*>(data.data()), blocks);
+    EXPECT_EQ(0, memcmp(a, b, sizeof a)) << "blocks." << blocks;
+  }
+}
+
+// The AVX-512 SHA-512 path works on pairs of blocks: odd counts, one block and long runs must
+// all leave the portable path's state, from any starting state.
+TEST(Hash, Sha512PathsAgree) {
+  auto fast = detail::sha512_compress_accelerated();
+  if (!fast) GTEST_SKIP() << "processor has no AVX-512VL and BMI2";
+  std::mt19937 rng(3);
+  for (size_t blocks : {1, 2, 3, 4, 5, 8, 63}) {
+    const std::string data = random_bytes(rng, blocks * 128);
+    uint64_t a[8], b[8];
+    for (int i = 0; i < 8; ++i) a[i] = b[i] = (uint64_t(rng()) << 32) | rng();
+    detail::sha512_compress_portable(a, reinterpret_cast<const uint8_t*>(data.data()), blocks);
     fast(b, reinterpret_cast<const uint8_t*>(data.data()), blocks);
     EXPECT_EQ(0, memcmp(a, b, sizeof a)) << "blocks." << blocks;
   }
