@@ -254,30 +254,17 @@ void x_mark_pill_window(uint64_t window) {
   WITHXDISPLAY([&](Display* d) {
     if (!manager_runs(d)) return;
     const Window w = static_cast<Window>(window);
-    const char* states[] = {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_ABOVE",
-                            "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(d, w, &attributes) == 0) return;
-    if (attributes.map_state == IsUnmapped) {
-      std::vector<unsigned long> atoms = property_items(d, w, "_NET_WM_STATE", XA_ATOM, 64);
-      for (const char* name : states) {
-        const unsigned long a = atom(d, name, true);
-        if (std::find(atoms.begin(), atoms.end(), a) == atoms.end()) atoms.push_back(a);
-      }
-      XChangeProperty(d, w, atom(d, "_NET_WM_STATE", true), XA_ATOM, 32, PropModeReplace,
-                      reinterpret_cast<unsigned char*>(atoms.data()),
-                      static_cast<int>(atoms.size()));
-      unsigned long all_desktops = 0xFFFFFFFFUL;
-      XChangeProperty(d, w, atom(d, "_NET_WM_DESKTOP", true), XA_CARDINAL, 32, PropModeReplace,
-                      reinterpret_cast<unsigned char*>(&all_desktops), 1);
-    } else {
-      const long add = 1;
-      for (int i = 0; i < 4; i += 2) {
-        send_to_manager(d, w, "_NET_WM_STATE", add, static_cast<long>(atom(d, states[i], true)),
-                        static_cast<long>(atom(d, states[i + 1], true)));
-      }
-      send_to_manager(d, w, "_NET_WM_DESKTOP", 0xFFFFFFFFL, 2, 0);
+    std::vector<unsigned long> atoms = property_items(d, w, "_NET_WM_STATE", XA_ATOM, 64);
+    for (const char* name : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_ABOVE",
+                             "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+      const unsigned long a = atom(d, name, true);
+      if (std::find(atoms.begin(), atoms.end(), a) == atoms.end()) atoms.push_back(a);
     }
+    XChangeProperty(d, w, atom(d, "_NET_WM_STATE", true), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
+    unsigned long all_desktops = 0xFFFFFFFFUL;
+    XChangeProperty(d, w, atom(d, "_NET_WM_DESKTOP", true), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&all_desktops), 1);
     // Before the toolkit maps the window through its own connection.
     XSync(d, False);
   });

@@ -35,9 +35,9 @@ int32_t x_active_window_pid();
 // that is gone or not mapped) or no X server can be reached.
 bool x_activate_window(uint64_t window);
 
-// Sticky, above, skip-taskbar and skip-pager for the window manager, when one runs: as the
-// window's own property while it is unmapped (the manager reads it when the window maps), as
-// requests to the manager while it is mapped.
+// Sticky (on every desktop), above, skip-taskbar and skip-pager for the window manager, when one
+// runs, as the window's own properties. Call it before the window maps: the manager reads them
+// then, and forgets them when the window is hidden.
 void x_mark_pill_window(uint64_t window);
 
 }  // namespace zrn::voice

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 extern char** environ;
 
@@ -168,11 +170,115 @@ TEST_F(DesktopReal, WindowActivateFront) {
   EXPECT_EQ(x.focus(), own);
 }
 
+void set_windows(Display* d, Window on, const char* name, const std::vector<Window>& windows) {
+  std::vector<unsigned long> values(windows.begin(), windows.end());
+  XChangeProperty(d, on, XInternAtom(d, name, False), XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(values.data()), static_cast<int>(values.size()));
+  XSync(d, False);
+}
+
+std::vector<unsigned long> property_of(Display* d, Window w, const char* name, Atom type) {
+  std::vector<unsigned long> items;
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 64, False, type, &actual, &format,
+                         &count, &after, &data) == Success &&
+      actual == type && data != nullptr) {
+    const auto* values = reinterpret_cast<unsigned long*>(data);
+    items.assign(values, values + count);
+  }
+  if (data != nullptr) XFree(data);
+  return items;
+}
+
+// A window manager as the desktop sees one: its check window names itself on the root and on
+// itself, the root carries the client list and the active window, and requests arrive as client
+// messages to the root. The test plays the manager's part; the root's properties go at the end,
+// so later tests see a display without a manager again.
+class AnnouncedManager {
+ public:
+  explicit AnnouncedManager(Display* d) : m_d(d), m_root(DefaultRootWindow(d)) {
+    m_check = XCreateSimpleWindow(d, m_root, -10, -10, 1, 1, 0, 0, 0);
+    set_windows(d, m_check, "_NET_SUPPORTING_WM_CHECK", {m_check});
+    set_windows(d, m_root, "_NET_SUPPORTING_WM_CHECK", {m_check});
+    XSelectInput(d, m_root, SubstructureNotifyMask);
+    XSync(d, False);
+  }
+  ~AnnouncedManager() {
+    for (const char* name : {"_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST", "_NET_ACTIVE_WINDOW"}) {
+      XDeleteProperty(m_d, m_root, XInternAtom(m_d, name, False));
+    }
+    XSelectInput(m_d, m_root, NoEventMask);
+    XDestroyWindow(m_d, m_check);
+    XSync(m_d, False);
+  }
+  void clients(const std::vector<Window>& windows) {
+    set_windows(m_d, m_root, "_NET_CLIENT_LIST", windows);
+  }
+  void active(Window w) { set_windows(m_d, m_root, "_NET_ACTIVE_WINDOW", {w}); }
+
+  // The next client message of that type sent to the root within two seconds.
+  bool request(const char* type, XClientMessageEvent& out) {
+    const Atom wanted = XInternAtom(m_d, type, False);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < end) {
+      while (XPending(m_d) > 0) {
+        XEvent e;
+        XNextEvent(m_d, &e);
+        if (e.type == ClientMessage && e.xclient.message_type == wanted) {
+          out = e.xclient;
+          return true;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+ private:
+  Display* m_d;
+  Window m_root;
+  Window m_check;
+};
+
+// With a window manager, the applications are its clients in its list's order (windows it does
+// not manage are not applications), ACTIVATE asks the manager on the user's behalf, and FRONT is
+// the manager's active window.
+TEST_F(DesktopReal, WithAWindowManager) {
+  XProbe x;
+  ASSERT_NE(x.display(), nullptr) << "needs the test X server";
+  Sleeper first, second, unmanaged;
+  const Window a = x.window(first.pid(), "zrnfirst", "First");
+  const Window b = x.window(second.pid(), "zrnsecond", "Second");
+  x.window(unmanaged.pid(), "zrnthird", "Third");
+  AnnouncedManager manager(x.display());
+  manager.clients({b, a});
+  EXPECT_EQ(function({"VOICE", "WINDOW", "zrn"}), ref(second.pid()));
+  EXPECT_EQ(function({"VOICE", "WINDOW", "first"}), ref(first.pid()));
+  EXPECT_EQ(function({"VOICE", "WINDOW", "zrnthird"}), "");
+
+  EXPECT_EQ(command({"VOICE", "ACTIVATE", ref(first.pid())}), 0);
+  XClientMessageEvent message{};
+  ASSERT_TRUE(manager.request("_NET_ACTIVE_WINDOW", message));
+  EXPECT_EQ(message.window, a);
+  EXPECT_EQ(message.data.l[0], 2);  // on the user's behalf
+  EXPECT_EQ(command({"VOICE", "ACTIVATE", ref(unmanaged.pid())}), -1);
+
+  manager.active(a);
+  EXPECT_EQ(function({"VOICE", "FRONT"}), ref(first.pid()));
+  manager.active(0);
+  EXPECT_EQ(function({"VOICE", "FRONT"}), "");
+}
+
 struct SeenPill {
   bool mapped = false;
   bool focus_kept = true;
   bool refuses_focus = false;
   XWindowAttributes where{};
+  std::vector<unsigned long> states;
+  std::vector<unsigned long> desktop;
 };
 
 Window titled(Display* d, const std::string& title) {
@@ -192,24 +298,23 @@ Window titled(Display* d, const std::string& title) {
   return found;
 }
 
-// A script turns its dialog into the pill and shows it while another window has the focus: the
-// pill appears where asked, refuses the focus, never takes it, moves and resizes on a second PILL,
-// and saves its snapshots once a second.
-TEST_F(DesktopReal, PackedScriptPill) {
-  XProbe x;
-  ASSERT_NE(x.display(), nullptr) << "needs the test X server";
-  Sleeper other;
-  const Window user = x.window(other.pid(), "zrnuser", "User Application");
+void click_at(Display* d, int x, int y) {
+  XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+}
+
+// Runs the pill script while `user` holds the focus, watching the display meanwhile: where the
+// pill maps, whether it refuses the focus, what it tells a window manager, and whether the focus
+// ever leaves `user`, also when the pill is clicked.
+SeenPill watch_pill_script(XProbe& x, Window user, const std::string& shots, test::ScriptRun& run) {
   XSetInputFocus(x.display(), user, RevertToParent, CurrentTime);
   XSync(x.display(), False);
-  ASSERT_EQ(x.focus(), user);
-
-  test::TempDir shots;
   test::RunOptions o;
   o.cwd = ZRN_TEST_BIN_DIR;
   o.env = {{"DISPLAY", std::getenv("DISPLAY")}, {"QT_QPA_PLATFORM", "xcb"},
-           {"SONVEX_SHOT", shots.path()}};
-  test::ScriptRun run;
+           {"SONVEX_SHOT", shots}};
   std::atomic<bool> done{false};
   std::thread script([&] {
     run = test::run_script(
@@ -229,23 +334,51 @@ TEST_F(DesktopReal, PackedScriptPill) {
   });
   SeenPill seen;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < end) {
+  while (!done && std::chrono::steady_clock::now() < end) {
     if (x.focus() != user) seen.focus_kept = false;
     const Window pill = titled(x.display(), "Pill");
     XWindowAttributes a{};
-    if (pill != 0 && XGetWindowAttributes(x.display(), pill, &a) != 0 && a.map_state == IsViewable &&
-        !seen.mapped) {
+    if (!seen.mapped && pill != 0 && XGetWindowAttributes(x.display(), pill, &a) != 0 &&
+        a.map_state == IsViewable) {
       seen.mapped = true;
       seen.where = a;
       if (XWMHints* hints = XGetWMHints(x.display(), pill)) {
         seen.refuses_focus = (hints->flags & InputHint) != 0 && hints->input == False;
         XFree(hints);
       }
+      seen.states = property_of(x.display(), pill, "_NET_WM_STATE", XA_ATOM);
+      seen.desktop = property_of(x.display(), pill, "_NET_WM_DESKTOP", XA_CARDINAL);
+      click_at(x.display(), a.x + a.width / 2, a.y + a.height / 2);
     }
-    if (done) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
   script.join();
+  return seen;
+}
+
+bool has_png(const std::string& folder) {
+  bool found = false;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) found = true;
+    }
+    ::closedir(d);
+  }
+  return found;
+}
+
+// A script turns its dialog into the pill and shows it while another window has the focus: the
+// pill appears where asked, refuses the focus, never takes it (not even when clicked), moves and
+// resizes on a second PILL, and saves its snapshots once a second.
+TEST_F(DesktopReal, PackedScriptPill) {
+  XProbe x;
+  ASSERT_NE(x.display(), nullptr) << "needs the test X server";
+  Sleeper other;
+  const Window user = x.window(other.pid(), "zrnuser", "User Application");
+  test::TempDir shots;
+  test::ScriptRun run;
+  const SeenPill seen = watch_pill_script(x, user, shots.path(), run);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "1\r\n100|20|300|60\r\n50|60|290|110\r\n");
   EXPECT_EQ(run.err, "");
@@ -257,15 +390,32 @@ TEST_F(DesktopReal, PackedScriptPill) {
   EXPECT_EQ(seen.where.width, 200);
   EXPECT_EQ(seen.where.height, 40);
   EXPECT_EQ(x.focus(), user);
-  bool snapshot = false;
-  if (DIR* d = ::opendir(shots.path().c_str())) {
-    while (dirent* e = ::readdir(d)) {
-      const std::string name = e->d_name;
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) snapshot = true;
-    }
-    ::closedir(d);
+  EXPECT_TRUE(has_png(shots.path()));
+  // No window manager: nothing is asked of one.
+  EXPECT_TRUE(seen.desktop.empty());
+}
+
+// With a window manager the pill asks to be on every desktop, above the others and out of the
+// taskbar and the pager.
+TEST_F(DesktopReal, PillStatesForAWindowManager) {
+  XProbe x;
+  ASSERT_NE(x.display(), nullptr) << "needs the test X server";
+  Sleeper other;
+  const Window user = x.window(other.pid(), "zrnuser", "User Application");
+  AnnouncedManager manager(x.display());
+  test::TempDir shots;
+  test::ScriptRun run;
+  const SeenPill seen = watch_pill_script(x, user, shots.path(), run);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");
+  ASSERT_TRUE(seen.mapped);
+  for (const char* state : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_ABOVE",
+                            "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+    const unsigned long a = XInternAtom(x.display(), state, False);
+    EXPECT_NE(std::find(seen.states.begin(), seen.states.end(), a), seen.states.end()) << state;
   }
-  EXPECT_TRUE(snapshot);
+  ASSERT_EQ(seen.desktop.size(), 1u);
+  EXPECT_EQ(static_cast<uint32_t>(seen.desktop[0]), 0xFFFFFFFFu);  // every desktop
 }
 
 // A program that does not exist is reported, with no X involved.
