@@ -110,6 +110,8 @@ struct VoiceState {
   int64_t PASSCOST = 0;
   int32_t BACKCOUNT = 0;
   int32_t CASEFIXCOUNT = 0;
+  bool PILLSET = false;
+  std::string PILLRECT;
 };
 
 // Settings fixed at library start-up (environment); read without a lock.
