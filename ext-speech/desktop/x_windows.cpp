@@ -131,7 +131,6 @@ std::vector<Window> candidate_windows(Display* d) {
   Window* children = nullptr;
   unsigned int count = 0;
   if (XQueryTree(d, root, &root_back, &parent, &children, &count) == 0) return windows;
-  // Bottom to top is creation order for windows that were never restacked.
   for (unsigned int i = 0; i < count; ++i) {
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(d, children[i], &attributes) == 0) continue;

@@ -18,9 +18,10 @@ struct XClient {
   std::string title;         // _NET_WM_NAME, else WM_NAME, as UTF-8
 };
 
-// The windows of applications, oldest first: the window manager's client list, or without one
-// the mapped top-level windows. Windows that announce no process, override-redirect windows and
-// desktop furniture (docks, menus, tooltips, notifications...) are left out.
+// The windows of applications: the window manager's client list in its order (oldest first), or
+// without one the mapped top-level windows from the bottom of the stack up (creation order until
+// a window is raised). Windows that announce no process, override-redirect windows and desktop
+// furniture (docks, menus, tooltips, notifications...) are left out.
 std::vector<XClient> x_clients();
 
 // True when a window manager announces itself (_NET_SUPPORTING_WM_CHECK).
