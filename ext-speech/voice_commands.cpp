@@ -1,5 +1,5 @@
-// The VOICE sub-command table. Mechanisms that live elsewhere (capture, keys, typing, the pill
-// window) answer here as they do in their current state.
+// The VOICE sub-command table. Mechanisms that live elsewhere (capture, keys, typing, the
+// desktop) answer here as they do in their current state.
 #include "ext-speech/voice_commands.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include "ext-speech/engine/engine_binding.h"
 #include "ext-speech/engine/model_loader.h"
 #include "ext-speech/audio/wav_reader.h"
+#include "ext-speech/desktop/desktop_calls.h"
 #include "ext-speech/recognition/final_recognition.h"
 #include "ext-speech/recording.h"
 #include "ext-speech/lexicon/lexicon.h"
@@ -260,12 +261,6 @@ void cmd_askmic(CommandCall&) {
   VS().MICREOPEN = true;
   VS().LASTOPENAT = 0;
 }
-
-// Bringing programs to the front, starting them and the pill window are not available, so
-// each answers its failure.
-void cmd_activate(CommandCall&) { SETERROR("Cannot activate this program"); }
-void cmd_launch(CommandCall&) { SETERROR("Program not found"); }
-void cmd_pill(CommandCall&) { SETERROR("Pill not found"); }
 
 struct SubCommand {
   const char* name;

@@ -5,6 +5,7 @@
 
 #include "ext-speech/audio/audio_input.h"
 #include "ext-speech/audio/microphone.h"
+#include "ext-speech/desktop/desktop_calls.h"
 #include "ext-speech/engine/model_loader.h"
 #include "ext-speech/recognition/live_pass.h"
 #include "ext-speech/voice_commands.h"
@@ -48,41 +49,13 @@ void fn_passms(ArgReader&, std::string& r) { r = decimal(VS().PASSMS); }
 void fn_passcost(ArgReader&, std::string& r) { r = decimal(VS().PASSCOST); }
 void fn_back(ArgReader&, std::string& r) { r = decimal(VS().BACKCOUNT); }
 void fn_casefix(ArgReader&, std::string& r) { r = decimal(VS().FIXEDPLACES); }
-void fn_monitor(ArgReader& a, std::string& r) {
-  a.next_number(0);
-  a.next_number(0);
-  r.clear();  // no screen information is available to the extension
-}
-void fn_winrect(ArgReader& a, std::string& r) {
-  a.next();
-  r = VS().PILLSET ? VS().PILLRECT : std::string();
-}
 void fn_fit(ArgReader& a, std::string& r) { r = FITFUNCTION(a.next()); }
 void fn_elevated(ArgReader& a, std::string& r) {
   a.next();
   r.clear();
 }
-void fn_window(ArgReader& a, std::string& r) {
-  a.next();
-  r.clear();
-}
 void fn_mics(ArgReader&, std::string& r) { r = MICNAMES(); }
 void fn_micaccess(ArgReader&, std::string& r) { r = decimal(MICAUTHSTATUS()); }
-
-// The first preferred language of the environment, as a lower-case two-letter code.
-void fn_syslang(ArgReader&, std::string& r) {
-  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(name);
-    if (v == nullptr || *v == '\0') continue;
-    std::string value = v;
-    value = value.substr(0, value.find(':'));
-    if (value.empty()) continue;
-    if (value == "C" || value == "POSIX" || value.rfind("C.", 0) == 0) break;
-    r = ascii_lower_copy(value.substr(0, 2));
-    return;
-  }
-  r = "en";
-}
 
 struct Function {
   const char* name;
@@ -107,7 +80,7 @@ constexpr Function kFunctions[] = {
     {"BACK", fn_back, false},         {"CASEFIX", fn_casefix, false},
     {"MONITOR", fn_monitor, false},   {"WINRECT", fn_winrect, false},
     {"FIT", fn_fit, true},            {"ELEVATED", fn_elevated, false},
-    {"WINDOW", fn_window, false},     {"FRONT", fn_empty, false},
+    {"WINDOW", fn_window, false},     {"FRONT", fn_front, false},
     {"ACCESS", fn_empty, false},      {"MICACCESS", fn_micaccess, false},
     {"SYSLANG", fn_syslang, false},
 };

@@ -107,8 +107,6 @@ struct VoiceState {
   int64_t PASSMS = 0;
   int64_t PASSCOST = 0;
   int32_t BACKCOUNT = 0;
-  bool PILLSET = false;
-  std::string PILLRECT;
 
   // Typing into other applications. TYPEINCOMPLETE: the last typing lost keys (TYPED);
   // FIXEDPLACES: places of the last in-place correction (CASEFIX); MODSRELEASED: modifier bits

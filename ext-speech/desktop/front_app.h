@@ -1,5 +1,6 @@
 // The application in front: the process that owns the active window, as the window manager
-// announces it. Without a window manager (or an X server) there is none.
+// announces it, or without a window manager the owner of the window with the input focus.
+// Without an X server there is none.
 #pragma once
 
 #include <cstdint>

@@ -242,7 +242,8 @@ void TForm::Show() {
   w->show();
   if (windows_can_be_raised()) {
     w->raise();
-    w->activateWindow();
+    // A window that refuses the focus (the speech extension's pill) is only shown.
+    if (!w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)) w->activateWindow();
   }
 }
 

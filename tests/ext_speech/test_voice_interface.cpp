@@ -185,7 +185,7 @@ TEST_F(VoiceInterface, FunctionsBeforeLoad) {
   ::unsetenv("LANGUAGE");
 }
 
-// SYSLANG: LANGUAGE, LC_ALL, LC_MESSAGES, LANG in that order; C, POSIX or nothing give "en".
+// SYSLANG: LANGUAGE, LC_ALL, LC_MESSAGES, LANG in that order; C, POSIX or nothing give "".
 TEST_F(VoiceInterface, SystemLanguage) {
   struct Row {
     const char* language;
@@ -194,9 +194,9 @@ TEST_F(VoiceInterface, SystemLanguage) {
     const char* expected;
   };
   const Row rows[] = {
-      {"", "", "fr_FR.UTF-8", "fr"}, {"", "ES_es", "fr_FR", "es"}, {"", "C", "fr_FR", "en"},
-      {"", "POSIX", "", "en"},       {"", "", "", "en"},           {"it:en", "", "C", "it"},
-      {"", "C.UTF-8", "de", "en"},
+      {"", "", "fr_FR.UTF-8", "fr"}, {"", "ES_es", "fr_FR", "es"}, {"", "C", "fr_FR", ""},
+      {"", "POSIX", "", ""},         {"", "", "", ""},             {"it:en", "", "C", "it"},
+      {"", "C.UTF-8", "de", ""},
   };
   for (const Row& r : rows) {
     ::setenv("LANGUAGE", r.language, 1);
