@@ -8,6 +8,7 @@
 #include "engine/interp/level.h"
 #include "engine/interp/trace.h"
 #include "engine/params/line_form.h"
+#include "engine/params/line_plan.h"
 #include "engine/params/scanner.h"
 
 namespace zrn {
@@ -148,12 +149,19 @@ std::string EXECUTESCRIPT(const TScript& script, int32_t& line) {
         TRACELINE = src;
         TRACERES.clear();
       }
-      // Labels, declarations and empty lines execute nothing: no copy for them.
+      // Labels, declarations and empty lines execute nothing: no copy for them. A line with a
+      // plan runs from it while the plan covers what it meets; tracing, which records what the
+      // general path does, always takes that path.
       if (!src.empty() && src[0] != ':') {
-        lv.text.assign(src);
-        lv.pos = 0;
-        lv.form = line_form(script, lv.line);
-        execute_line(lv);
+        const LineForm* form = line_form(script, lv.line);
+        const LinePlan* plan = nullptr;
+        if (form && !TRACE && ERRNO == 0 && src.size() == form->size()) plan = form->plan(src);
+        if (!plan || !plan->run(lv, *plan, src)) {
+          lv.text.assign(src);
+          lv.pos = 0;
+          lv.form = form;
+          execute_line(lv);
+        }
       }
       if (TRACE) write_trace_record(lv.trap_label);
       if (ERRNO > 0 && !lv.trap_label.empty()) {

@@ -21,20 +21,34 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/interp/level.h"
 
 namespace zrn {
 
+class LineForm;
+struct LinePlan;
+
+// Optional fast paths beside a handler (engine/params/line_plan.h). A planner looks at a
+// compiled line of its command once per run and, for the shapes it covers, fills the plan and
+// returns true. A fast function gets a pure @function's arguments already evaluated and, for the
+// arguments it covers, leaves exactly the handler's result and global effects and returns true;
+// otherwise it changes nothing and returns false, and the call goes the general way.
+using LinePlanner = bool (*)(const std::string& line, const LineForm& form, LinePlan& plan);
+using FastFunction = bool (*)(std::span<const std::string_view> args, std::string& result);
+
 struct CommandEntry {
   char opcode;  // "0" + command index (BEEP "0" ... ANDROID "o")
   CommandHandler handler;
+  LinePlanner planner = nullptr;
 };
 
 struct FunctionEntry {
   uint8_t code;  // 48 + function index (ABS 48 ... RESEAL 196)
   FunctionHandler handler;
+  FastFunction fast = nullptr;
 };
 
 // Points of the run's set-up and tear-down where a group's module state is reset or freed.
@@ -78,12 +92,19 @@ namespace detail {
 // on every command line and every call and so are inline.
 extern std::array<CommandHandler, 256> g_commands;
 extern std::array<FunctionHandler, 256> g_functions;
+extern std::array<LinePlanner, 256> g_planners;
+extern std::array<FastFunction, 256> g_fast_functions;
 }  // namespace detail
 
 inline CommandHandler command_handler(char opcode) {
   return detail::g_commands[static_cast<unsigned char>(opcode)];
 }
 inline FunctionHandler function_handler(uint8_t code) { return detail::g_functions[code]; }
+// The fast paths installed with the current handlers (nullptr when the handler has none).
+inline LinePlanner command_planner(char opcode) {
+  return detail::g_planners[static_cast<unsigned char>(opcode)];
+}
+inline FastFunction fast_function(uint8_t code) { return detail::g_fast_functions[code]; }
 // Runs every hook registered for `step`, in registration order.
 void run_hooks(RunStep step);
 

@@ -5,6 +5,7 @@
 
 #include <unordered_map>
 
+#include "engine/params/line_plan.h"
 #include "engine/params/scan_into.h"
 
 namespace zrn {
@@ -145,6 +146,13 @@ constexpr size_t kIndexedLineSize = 4096;
 LineForm::LineForm(const std::string& line) : m_size(line.size()), m_word_end(line.find(' ')) {
   if (m_word_end == std::string::npos) m_word_end = line.size();
   if (line.size() <= kIndexedLineSize) m_index.assign((line.size() + 1) * 4, 0);
+}
+
+LineForm::~LineForm() = default;
+
+void LineForm::make_plan(const std::string& line) const {
+  m_plan_made = true;
+  m_plan = make_line_plan(line, *this);
 }
 
 const ScanSegment& LineForm::find_or_record(const std::string& text, ScanMode mode, size_t pos,

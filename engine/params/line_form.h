@@ -47,9 +47,12 @@ struct ScanSegment {
   ScanStep first;
 };
 
+struct LinePlan;
+
 class LineForm {
  public:
   explicit LineForm(const std::string& line);
+  ~LineForm();
   size_t size() const { return m_size; }
 
   // The segment that starts at `pos` (after the blank skip when `head`), recorded on first use.
@@ -67,9 +70,17 @@ class LineForm {
   // End of the line's first word (its first blank, or its size).
   size_t word_end() const { return m_word_end; }
 
+  // The line's plan (engine/params/line_plan.h), made on first use from `line`, the text this
+  // form was made from; nullptr when no fast path covers the line.
+  const LinePlan* plan(const std::string& line) const {
+    if (!m_plan_made) make_plan(line);
+    return m_plan.get();
+  }
+
  private:
   const ScanSegment& find_or_record(const std::string& text, ScanMode mode, size_t pos, bool head,
                                     uint32_t key) const;
+  void make_plan(const std::string& line) const;
 
   size_t m_size;
   size_t m_word_end;
@@ -78,6 +89,8 @@ class LineForm {
   // Segment number + 1 by key, for lines short enough that a table per position is cheap;
   // longer lines search m_segments.
   mutable std::vector<uint16_t> m_index;
+  mutable std::unique_ptr<LinePlan> m_plan;
+  mutable bool m_plan_made = false;
 };
 
 namespace detail {
