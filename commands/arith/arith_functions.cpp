@@ -111,7 +111,7 @@ void fn_int_arith(Level& lv, std::string& r) {
 
 // Two plain decimals: what reading them as integers leaves is INVALIDVALUE false.
 template <IntOp Op>
-bool fast_int_arith(std::span<const std::string_view> args, std::string& r) {
+bool fast_int_arith(std::span<const FastArg> args, std::string& r) {
   int64_t a = 0, b = 0, v = 0;
   if (args.size() != 2 || !plain_decimal(args[0], a) || !plain_decimal(args[1], b) ||
       !int_op<Op>(a, b, v))
@@ -152,11 +152,11 @@ void fn_max_min_sum(Level& lv, std::string& r) {
 // Plain decimals (the first may be empty, which reads as 0), up to an empty last argument: an
 // empty one before the last would leave the rest of the call unread.
 template <Fold F>
-bool fast_max_min_sum(std::span<const std::string_view> args, std::string& r) {
+bool fast_max_min_sum(std::span<const FastArg> args, std::string& r) {
   int64_t acc = 0, v = 0;
-  if (args.empty() || (!args[0].empty() && !plain_decimal(args[0], acc))) return false;
+  if (args.empty() || (!args[0].text.empty() && !plain_decimal(args[0], acc))) return false;
   for (size_t i = 1; i < args.size(); ++i) {
-    if (args[i].empty()) {
+    if (args[i].text.empty()) {
       if (i + 1 != args.size()) return false;
       break;
     }
@@ -325,7 +325,7 @@ void fn_compare(Level& lv, std::string& r) { set_truth(r, holds<C>(compare(lv)))
 
 // Two plain decimals (a third argument, EXACT or not, changes nothing for numbers).
 template <Cmp C>
-bool fast_compare(std::span<const std::string_view> args, std::string& r) {
+bool fast_compare(std::span<const FastArg> args, std::string& r) {
   int64_t a = 0, b = 0;
   if (args.size() < 2 || args.size() > 3 || !plain_decimal(args[0], a, kExactDigits) ||
       !plain_decimal(args[1], b, kExactDigits))

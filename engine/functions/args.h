@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/interp/handler_table.h"
 #include "engine/interp/level.h"
 
 namespace zrn {
@@ -38,6 +39,14 @@ inline bool plain_decimal(std::string_view s, int64_t& v, size_t max_digits = 18
     x = x * 10 + d;
   }
   v = first ? -x : x;
+  return true;
+}
+
+// plain_decimal of a fast function's argument (engine/interp/handler_table.h).
+inline bool plain_decimal(const FastArg& arg, int64_t& v, size_t max_digits = 18) {
+  if (arg.digits == 0) return plain_decimal(arg.text, v, max_digits);
+  if (arg.digits > max_digits) return false;
+  v = arg.number;
   return true;
 }
 

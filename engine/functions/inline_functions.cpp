@@ -237,12 +237,16 @@ void fn_mci(Level& lv, std::string&) {
 
 void fn_not(Level& lv, std::string& r) { set_truth(r, GETARG(lv).empty()); }
 
-// Counters are canonical non-negative decimals (no sign, no leading zero): step them digit by
-// digit in the text itself, which gives what converting, adding and formatting would give.
-bool step_canonical(std::string& s, int64_t delta) {
+// Counters are canonical non-negative decimals (no sign, no leading zero): they are stepped digit
+// by digit in the text itself, which gives what converting, adding and formatting would give.
+bool is_canonical(std::string_view s) {
   if (s.empty() || s.size() > 18 || (s[0] == '0' && s.size() > 1)) return false;
   for (char c : s)
     if (c < '0' || c > '9') return false;
+  return true;
+}
+
+void step_canonical(std::string& s, int64_t delta) {
   if (delta > 0) {
     size_t i = s.size();
     while (i > 0 && s[i - 1] == '9') s[--i] = '0';
@@ -251,47 +255,53 @@ bool step_canonical(std::string& s, int64_t delta) {
     } else {
       ++s[i - 1];
     }
-    return true;
+    return;
   }
   if (s == "0") {
     s = "-1";
-    return true;
+    return;
   }
   size_t i = s.size();
   while (s[i - 1] == '0') s[--i] = '9';  // a canonical number other than 0 has a non-zero digit
   --s[i - 1];
   if (s.size() > 1 && s[0] == '0') s.erase(0, 1);
-  return true;
 }
 
-// SUCC and PRED of the texts that need no general grammar; false (r undefined) for the others.
+int64_t stepped(int64_t v, int64_t delta) {
+  return static_cast<int64_t>(static_cast<uint64_t>(v) + static_cast<uint64_t>(delta));
+}
+
+// SUCC and PRED of the texts that need no general grammar; false (r unchanged) for the others.
+// `r` may be the text `arg` views.
 bool step_plain(std::string_view arg, int64_t delta, std::string& r) {
-  r.assign(arg);
-  if (step_canonical(r, delta)) return true;
+  if (is_canonical(arg)) {
+    if (arg.data() != r.data()) r.assign(arg);
+    step_canonical(r, delta);
+    return true;
+  }
   int64_t v = 0;
   if (!plain_decimal(arg, v)) return false;
-  assign_int(r, static_cast<int64_t>(static_cast<uint64_t>(v) + static_cast<uint64_t>(delta)));
+  assign_int(r, stepped(v, delta));
   return true;
 }
 
 void step_integer(Level& lv, std::string& r, int64_t delta) {
   const std::string arg = GETARG(lv);
   if (step_plain(arg, delta, r)) return;
-  r.clear();
   const int64_t v = VALSTR(arg);
   if (INVALIDVALUE) {
     ERRNO = 25;
     return;
   }
-  assign_int(r, static_cast<int64_t>(static_cast<uint64_t>(v) + static_cast<uint64_t>(delta)));
+  assign_int(r, stepped(v, delta));
 }
 void fn_succ(Level& lv, std::string& r) { step_integer(lv, r, 1); }
 void fn_pred(Level& lv, std::string& r) { step_integer(lv, r, -1); }
-bool fast_succ(std::span<const std::string_view> args, std::string& r) {
-  return args.size() == 1 && step_plain(args[0], 1, r);
+bool fast_succ(std::span<const FastArg> args, std::string& r) {
+  return args.size() == 1 && step_plain(args[0].text, 1, r);
 }
-bool fast_pred(std::span<const std::string_view> args, std::string& r) {
-  return args.size() == 1 && step_plain(args[0], -1, r);
+bool fast_pred(std::span<const FastArg> args, std::string& r) {
+  return args.size() == 1 && step_plain(args[0].text, -1, r);
 }
 
 void fn_trim(Level& lv, std::string& r) { r = trim_text(GETARG(lv)); }

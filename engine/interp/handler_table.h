@@ -34,10 +34,20 @@ struct LinePlan;
 // Optional fast paths beside a handler (engine/params/line_plan.h). A planner looks at a
 // compiled line of its command once per run and, for the shapes it covers, fills the plan and
 // returns true. A fast function gets a pure @function's arguments already evaluated and, for the
-// arguments it covers, leaves exactly the handler's result and global effects and returns true;
-// otherwise it changes nothing and returns false, and the call goes the general way.
+// arguments it covers, overwrites `result` whole with exactly the handler's result, leaves the
+// handler's global effects and returns true; otherwise it changes nothing and returns false, and
+// the call goes the general way. `result` may be the variable an argument views: a fast function
+// reads its arguments before it writes.
 using LinePlanner = bool (*)(const std::string& line, const LineForm& form, LinePlan& plan);
-using FastFunction = bool (*)(std::span<const std::string_view> args, std::string& result);
+
+struct FastArg {
+  std::string_view text;
+  // A literal argument that is a plain decimal (engine/functions/args.h) comes with its digit
+  // count and value, read once with the plan; 0 digits: read the text.
+  uint8_t digits = 0;
+  int64_t number = 0;
+};
+using FastFunction = bool (*)(std::span<const FastArg> args, std::string& result);
 
 struct CommandEntry {
   char opcode;  // "0" + command index (BEEP "0" ... ANDROID "o")

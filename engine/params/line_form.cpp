@@ -3,6 +3,7 @@
 // test in tests/engine holds the two together), writing steps where they write text.
 #include "engine/params/line_form.h"
 
+#include <new>
 #include <unordered_map>
 
 #include "engine/params/line_plan.h"
@@ -152,7 +153,11 @@ LineForm::~LineForm() = default;
 
 void LineForm::make_plan(const std::string& line) const {
   m_plan_made = true;
-  m_plan = make_line_plan(line, *this);
+  try {
+    m_plan = make_line_plan(line, *this);
+  } catch (const std::bad_alloc&) {
+    m_plan.reset();  // no memory for a plan: the line runs the general way
+  }
 }
 
 const ScanSegment& LineForm::find_or_record(const std::string& text, ScanMode mode, size_t pos,

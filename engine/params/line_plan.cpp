@@ -3,6 +3,7 @@
 // replay, so a plan reads what GETPARAM and GETARG would read.
 #include "engine/params/line_plan.h"
 
+#include "engine/functions/args.h"
 #include "engine/params/scanner.h"
 
 namespace zrn {
@@ -35,8 +36,17 @@ bool plan_call(const std::string& line, const LineForm& form, size_t s, PlanCall
     const ScanSegment seg = form.segment(line, ScanMode::kArg, pos, true);
     if (seg.ends_in_call || seg.unclosed || seg.step_count > 1) return false;
     if (seg.step_count == 1 && seg.first.kind == ScanStep::kOtherVar) return false;
-    call.args[call.count++] =
-        seg.step_count == 1 ? seg.first : ScanStep{ScanStep::kLiteral, 0, 0};
+    const ScanStep arg = seg.step_count == 1 ? seg.first : ScanStep{ScanStep::kLiteral, 0, 0};
+    if (arg.kind == ScanStep::kLiteral) {
+      FastArg& literal = call.literal[call.count];
+      const std::string_view text(line.data() + arg.a, arg.b - arg.a);
+      int64_t v = 0;
+      if (plain_decimal(text, v)) {
+        literal.digits = static_cast<uint8_t>(text.size() - (text[0] == '-' ? 1 : 0));
+        literal.number = v;
+      }
+    }
+    call.args[call.count++] = arg;
     pos = seg.end_pos;
     if (line[pos] == ')') {
       after = pos + 1;
@@ -55,9 +65,17 @@ bool run_assignment(Level& lv, const LinePlan& plan, const std::string& line) {
   } else {
     return false;  // error 5: the general path reports it
   }
+  if (plan.in_place) return eval_plan_param(plan.param, line, *target);
   if (!eval_plan_param(plan.param, line, lv.scratch)) return false;
   target->swap(lv.scratch);  // the old text's buffer serves the next value
   return true;
+}
+
+// Whether a value's steps read frame entry `slot`.
+bool reads_slot(const std::vector<ScanStep>& steps, uint32_t slot) {
+  for (const ScanStep& step : steps)
+    if (step.kind == ScanStep::kFrameVar && step.a == slot) return true;
+  return false;
 }
 
 // "%name = value", read as execute_line reads it.
@@ -75,6 +93,8 @@ bool plan_assignment(const std::string& line, const LineForm& form, LinePlan& pl
   size_t next = 0;
   if (!plan_param(line, form, pos, plan.param, next)) return false;
   plan.number = static_cast<int32_t>(n);
+  plan.in_place = plan.param.is_call ||
+                  (n > kFrameSize || !reads_slot(plan.param.steps, static_cast<uint32_t>(n - 1)));
   plan.run = run_assignment;
   return true;
 }

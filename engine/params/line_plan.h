@@ -34,6 +34,7 @@ struct PlanCall {
   FastFunction fast = nullptr;
   uint8_t count = 0;
   ScanStep args[kMaxFastArgs] = {};  // literal runs (possibly empty) or frame variables
+  FastArg literal[kMaxFastArgs] = {};  // a literal argument's digits and value
 };
 
 struct PlanParam {
@@ -47,8 +48,11 @@ struct LinePlan {
   Run run = nullptr;
   PlanParam param;  // the value of an assignment, a command's (next) parameter
   // What the runner needs besides: an assignment's variable number (1-35 a frame entry, 36 on a
-  // global), a list number, the command's action on its parameter.
+  // global) and whether its value may be written straight into it (no literal run or variable
+  // of the value views the variable itself; a fast call reads before it writes), a list number,
+  // the command's action on its parameter.
   int32_t number = 0;
+  bool in_place = false;
   void (*act)(Level& lv, const std::string& value) = nullptr;
   // A literal of the line (GOTO's label) and what looking it up gave, for the label generation.
   uint32_t literal_at = 0, literal_end = 0;
@@ -79,20 +83,25 @@ inline std::string_view step_text(const ScanStep& step, const std::string& line,
                                          : std::string_view(frame.v[step.a]);
 }
 
-// The parameter's value into `out`; false (out's content then undefined) when the fast function
-// does not cover the arguments, or memory ran out (the general path then meets that itself).
+// The parameter's value into `out`; false when the fast function does not cover the arguments,
+// or memory ran out (the general path then meets that itself). Literal runs and variables are
+// appended to `out` emptied first (it must not be a variable they read, and its content is
+// undefined after false); a fast call overwrites `out` only when it succeeds.
 inline bool eval_plan_param(const PlanParam& p, const std::string& line, std::string& out) {
   const TLocVars& frame = current_frame();
   try {
-    out.clear();
     if (!p.is_call) {
+      out.clear();
       for (const ScanStep& step : p.steps) out.append(step_text(step, line, frame));
       return true;
     }
     if (g_nested_calls >= kMaxNestedCalls) return false;
-    std::string_view args[kMaxFastArgs];
-    for (uint8_t i = 0; i < p.call.count; ++i) args[i] = step_text(p.call.args[i], line, frame);
-    return p.call.fast(std::span<const std::string_view>(args, p.call.count), out);
+    FastArg args[kMaxFastArgs];
+    for (uint8_t i = 0; i < p.call.count; ++i) {
+      args[i] = p.call.literal[i];
+      args[i].text = step_text(p.call.args[i], line, frame);
+    }
+    return p.call.fast(std::span<const FastArg>(args, p.call.count), out);
   } catch (const std::bad_alloc&) {
     return false;
   }

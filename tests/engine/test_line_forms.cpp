@@ -316,7 +316,8 @@ TEST(LinePlans, SameOutcomeAsThePlainScanners) {
       ADD_FAILURE() << "script " << i << ":\n" << shown(source) << "\nplain ERRNO "
                     << plain.errno_value << " line " << plain.error_line << " lists "
                     << shown(plain.lists) << ", planned ERRNO " << planned.errno_value
-                    << " line " << planned.error_line << " lists " << shown(planned.lists);
+                    << " line " << planned.error_line << " " << planned.errstr << " lists "
+                    << shown(planned.lists);
     }
   }
   set_line_forms_enabled(true);
