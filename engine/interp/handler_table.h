@@ -40,12 +40,13 @@ struct LinePlan;
 // reads its arguments before it writes.
 using LinePlanner = bool (*)(const std::string& line, const LineForm& form, LinePlan& plan);
 
+// Trivial, so that the arguments of a call need no set-up beyond what is copied in.
 struct FastArg {
   std::string_view text;
   // A literal argument that is a plain decimal (engine/functions/args.h) comes with its digit
   // count and value, read once with the plan; 0 digits: read the text.
-  uint8_t digits = 0;
-  int64_t number = 0;
+  uint8_t digits;
+  int64_t number;
 };
 using FastFunction = bool (*)(std::span<const FastArg> args, std::string& result);
 

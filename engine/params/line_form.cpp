@@ -185,6 +185,7 @@ namespace {
 struct ScriptForms {
   size_t line_count = 0;
   std::vector<std::unique_ptr<LineForm>> lines;
+  std::vector<const LinePlan*> plans;
 };
 
 std::unordered_map<const TScript*, ScriptForms> g_forms;
@@ -196,6 +197,7 @@ namespace detail {
 
 const TScript* g_forms_script = nullptr;
 std::vector<std::unique_ptr<LineForm>>* g_forms_lines = nullptr;
+std::vector<const LinePlan*>* g_forms_plans = nullptr;
 
 const LineForm* line_form_slow(const TScript& script, int32_t line) {
   if (!g_enabled) return nullptr;
@@ -203,10 +205,12 @@ const LineForm* line_form_slow(const TScript& script, int32_t line) {
   if (forms.line_count != script.size()) {
     forms.lines.clear();
     forms.lines.resize(script.size());
+    forms.plans.assign(script.size(), nullptr);
     forms.line_count = script.size();
   }
   g_forms_script = &script;
   g_forms_lines = &forms.lines;
+  g_forms_plans = &forms.plans;
   std::unique_ptr<LineForm>& f = forms.lines[static_cast<size_t>(line)];
   if (!f) f = std::make_unique<LineForm>(script[static_cast<size_t>(line)]);
   return f.get();
@@ -218,6 +222,7 @@ void clear_line_forms() {
   g_forms.clear();
   detail::g_forms_script = nullptr;
   detail::g_forms_lines = nullptr;
+  detail::g_forms_plans = nullptr;
 }
 
 void set_line_forms_enabled(bool enabled) {

@@ -97,6 +97,7 @@ namespace detail {
 // The forms of the script seen last, for the look-up below, which runs once per executed line.
 extern const TScript* g_forms_script;
 extern std::vector<std::unique_ptr<LineForm>>* g_forms_lines;
+extern std::vector<const LinePlan*>* g_forms_plans;  // by line, once made (nullptr: none yet)
 const LineForm* line_form_slow(const TScript& script, int32_t line);
 }  // namespace detail
 
@@ -110,6 +111,20 @@ inline const LineForm* line_form(const TScript& script, int32_t line) {
   return detail::line_form_slow(script, line);
 }
 void clear_line_forms();
+
+// The plan of line `line`, whose form `form` was just looked up (line_form), made on first use
+// and remembered for known_plan.
+inline const LinePlan* line_plan(int32_t line, const LineForm& form, const std::string& src) {
+  const LinePlan* plan = form.plan(src);
+  (*detail::g_forms_plans)[static_cast<size_t>(line)] = plan;
+  return plan;
+}
+// The plan of line `line` of `script` when line_plan has made it (nullptr otherwise, or when the
+// line has none).
+inline const LinePlan* known_plan(const TScript& script, int32_t line) {
+  return &script == detail::g_forms_script ? (*detail::g_forms_plans)[static_cast<size_t>(line)]
+                                           : nullptr;
+}
 
 // Cached forms on (default) or off: the plain scanners then see every line, which is what the
 // differential test compares against.

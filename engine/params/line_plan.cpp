@@ -37,16 +37,19 @@ bool plan_call(const std::string& line, const LineForm& form, size_t s, PlanCall
     if (seg.ends_in_call || seg.unclosed || seg.step_count > 1) return false;
     if (seg.step_count == 1 && seg.first.kind == ScanStep::kOtherVar) return false;
     const ScanStep arg = seg.step_count == 1 ? seg.first : ScanStep{ScanStep::kLiteral, 0, 0};
-    if (arg.kind == ScanStep::kLiteral) {
-      FastArg& literal = call.literal[call.count];
-      const std::string_view text(line.data() + arg.a, arg.b - arg.a);
+    FastArg& fast_arg = call.args[call.count];
+    if (arg.kind == ScanStep::kFrameVar) {
+      call.vars[call.var_count++] = {call.count, static_cast<uint8_t>(arg.a)};
+    } else {
+      fast_arg.text = std::string_view(line.data() + arg.a, arg.b - arg.a);
       int64_t v = 0;
-      if (plain_decimal(text, v)) {
-        literal.digits = static_cast<uint8_t>(text.size() - (text[0] == '-' ? 1 : 0));
-        literal.number = v;
+      if (plain_decimal(fast_arg.text, v)) {
+        fast_arg.digits =
+            static_cast<uint8_t>(fast_arg.text.size() - (fast_arg.text[0] == '-' ? 1 : 0));
+        fast_arg.number = v;
       }
     }
-    call.args[call.count++] = arg;
+    ++call.count;
     pos = seg.end_pos;
     if (line[pos] == ')') {
       after = pos + 1;

@@ -7,6 +7,7 @@
 // cover), it returns false and the line is executed the general way.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -33,8 +34,15 @@ constexpr size_t kMaxFastArgs = 4;
 struct PlanCall {
   FastFunction fast = nullptr;
   uint8_t count = 0;
-  ScanStep args[kMaxFastArgs] = {};  // literal runs (possibly empty) or frame variables
-  FastArg literal[kMaxFastArgs] = {};  // a literal argument's digits and value
+  // The arguments as the fast function receives them: literal ones complete (their texts view
+  // the compiled line, which stays as it is while its plan lives: plans are dropped with the
+  // forms when a run starts), frame variables filled in at each call.
+  std::array<FastArg, kMaxFastArgs> args = {};
+  uint8_t var_count = 0;
+  struct Var {
+    uint8_t arg;
+    uint8_t slot;
+  } vars[kMaxFastArgs] = {};
 };
 
 struct PlanParam {
@@ -96,12 +104,10 @@ inline bool eval_plan_param(const PlanParam& p, const std::string& line, std::st
       return true;
     }
     if (g_nested_calls >= kMaxNestedCalls) return false;
-    FastArg args[kMaxFastArgs];
-    for (uint8_t i = 0; i < p.call.count; ++i) {
-      args[i] = p.call.literal[i];
-      args[i].text = step_text(p.call.args[i], line, frame);
-    }
-    return p.call.fast(std::span<const FastArg>(args, p.call.count), out);
+    std::array<FastArg, kMaxFastArgs> args = p.call.args;
+    for (uint8_t i = 0; i < p.call.var_count; ++i)
+      args[p.call.vars[i].arg].text = frame.v[p.call.vars[i].slot];
+    return p.call.fast(std::span<const FastArg>(args.data(), p.call.count), out);
   } catch (const std::bad_alloc&) {
     return false;
   }
