@@ -120,7 +120,8 @@ LineState run_planned_lines(Level& lv, const TScript& script, int32_t count) {
     if (!plan) return LineState::kFresh;
     const std::string& src = script[static_cast<size_t>(lv.line)];
     pump_before(src);
-    if (!plan->run(lv, *plan, src)) return LineState::kPumped;
+    // What the user interface did meanwhile may have started a trace or left an error.
+    if (TRACE || ERRNO != 0 || !plan->run(lv, *plan, src)) return LineState::kPumped;
     if (ERRNO != 0 || TERM || RESET || lv.line + 1 >= count) return LineState::kExecuted;
     ERRLINE = 0;
     ++lv.line;

@@ -119,7 +119,9 @@ class PlanLineGenerator {
     for (const char* v : {"%P", "%Q", "%R"}) s += std::string(v) + " = \"" + value() + "\"\n";
     if (pick(0, 3) == 0) s += cmd("OPTION") + " ERRORTRAP,TRAP\n";
     const int lines = pick(1, 8);
-    for (int i = 0; i < lines; ++i) s += line() + "\n";
+    // After each line the general path notes OK, which fast paths set or leave as their
+    // handlers do.
+    for (int i = 0; i < lines; ++i) s += line() + "\n%O = %O" + fn("OK") + ")\n";
     s += ":SKIP\n" + cmd("EXIT") + "\n:TRAP\n%Z = trapped\n" + cmd("EXIT") + "\n";
     return s;
   }
