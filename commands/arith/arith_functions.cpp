@@ -55,7 +55,7 @@ bool to_int64(const std::string& text, int64_t& v) {
   }
 }
 
-bool to_float(const std::string& text, double& x) { return try_float(text, x); }
+bool to_float(std::string_view text, double& x) { return try_float(text, x); }
 
 // ---- integers ---------------------------------------------------------------------------------
 
@@ -278,7 +278,7 @@ void fn_numeric(Level& lv, std::string& r) {
 
 // ---- comparisons ------------------------------------------------------------------------------
 
-int compare_texts(const std::string& a, const std::string& b, bool exact) {
+int compare_texts(std::string_view a, std::string_view b, bool exact) {
   const size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {
     unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
@@ -295,16 +295,31 @@ int compare_texts(const std::string& a, const std::string& b, bool exact) {
 // the float parser (the common case in loops).
 constexpr size_t kExactDigits = 15;
 
-int compare(Level& lv) {
-  const std::string a = GETARG(lv);
-  const std::string b = GETARG(lv);
-  const bool exact = GETARGUC(lv) == "EXACT";
+// As numbers when both are, else as texts (ASCII case folded unless `exact`).
+int compare_values(const FastArg& a, const FastArg& b, bool exact) {
   int64_t ia = 0, ib = 0;
   if (plain_decimal(a, ia, kExactDigits) && plain_decimal(b, ib, kExactDigits))
     return ia < ib ? -1 : (ia > ib ? 1 : 0);
   double x = 0, y = 0;
-  if (to_float(a, x) && to_float(b, y)) return x < y ? -1 : (x > y ? 1 : 0);
-  return compare_texts(a, b, exact);
+  if (to_float(a.text, x) && to_float(b.text, y)) return x < y ? -1 : (x > y ? 1 : 0);
+  return compare_texts(a.text, b.text, exact);
+}
+
+bool is_exact(std::string_view option) {
+  constexpr std::string_view kExact = "EXACT";
+  if (option.size() != kExact.size()) return false;
+  for (size_t i = 0; i < option.size(); ++i) {
+    const char c = option[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != kExact[i]) return false;
+  }
+  return true;
+}
+
+int compare(Level& lv) {
+  const std::string a = GETARG(lv);
+  const std::string b = GETARG(lv);
+  const bool exact = is_exact(GETARG(lv));
+  return compare_values(FastArg{a, 0, 0}, FastArg{b, 0, 0}, exact);
 }
 
 enum class Cmp { kEqual, kGreater, kLess, kUnequal };
@@ -323,14 +338,13 @@ bool holds(int order) {
 template <Cmp C>
 void fn_compare(Level& lv, std::string& r) { set_truth(r, holds<C>(compare(lv))); }
 
-// Two plain decimals (a third argument, EXACT or not, changes nothing for numbers).
+// Up to the three arguments the handler reads (a missing second one reads as empty).
 template <Cmp C>
 bool fast_compare(std::span<const FastArg> args, std::string& r) {
-  int64_t a = 0, b = 0;
-  if (args.size() < 2 || args.size() > 3 || !plain_decimal(args[0], a, kExactDigits) ||
-      !plain_decimal(args[1], b, kExactDigits))
-    return false;
-  set_truth(r, holds<C>(a < b ? -1 : (a > b ? 1 : 0)));
+  if (args.empty() || args.size() > 3) return false;
+  const FastArg empty{{}, 0, 0};
+  const bool exact = args.size() == 3 && is_exact(args[2].text);
+  set_truth(r, holds<C>(compare_values(args[0], args.size() > 1 ? args[1] : empty, exact)));
   return true;
 }
 
