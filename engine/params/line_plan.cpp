@@ -110,6 +110,18 @@ bool run_one_param(Level& lv, const LinePlan& plan, const std::string& line) {
 
 }  // namespace
 
+bool eval_plan_steps(const std::vector<ScanStep>& steps, const std::string& line,
+                     std::string& out) {
+  const TLocVars& frame = current_frame();
+  try {
+    out.clear();
+    for (const ScanStep& step : steps) out.append(step_text(step, line, frame));
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 bool plan_param(const std::string& line, const LineForm& form, size_t pos, PlanParam& out,
                 size_t& next) {
   out = PlanParam{};

@@ -95,22 +95,29 @@ inline std::string_view step_text(const ScanStep& step, const std::string& line,
 // or memory ran out (the general path then meets that itself). Literal runs and variables are
 // appended to `out` emptied first (it must not be a variable they read, and its content is
 // undefined after false); a fast call overwrites `out` only when it succeeds.
-inline bool eval_plan_param(const PlanParam& p, const std::string& line, std::string& out) {
+bool eval_plan_steps(const std::vector<ScanStep>& steps, const std::string& line,
+                     std::string& out);
+
+inline bool eval_plan_call(const PlanCall& call, std::string& out) {
+  if (g_nested_calls >= kMaxNestedCalls) return false;
   const TLocVars& frame = current_frame();
+  // Only the arguments the call has are copied in (a union leaves the rest unmade).
+  union Args {
+    Args() {}
+    FastArg a[kMaxFastArgs];
+  } args;
+  for (uint8_t i = 0; i < call.count; ++i) std::construct_at(&args.a[i], call.args[i]);
+  for (uint8_t i = 0; i < call.var_count; ++i)
+    args.a[call.vars[i].arg].text = frame.v[call.vars[i].slot];
   try {
-    if (!p.is_call) {
-      out.clear();
-      for (const ScanStep& step : p.steps) out.append(step_text(step, line, frame));
-      return true;
-    }
-    if (g_nested_calls >= kMaxNestedCalls) return false;
-    std::array<FastArg, kMaxFastArgs> args = p.call.args;
-    for (uint8_t i = 0; i < p.call.var_count; ++i)
-      args[p.call.vars[i].arg].text = frame.v[p.call.vars[i].slot];
-    return p.call.fast(std::span<const FastArg>(args.data(), p.call.count), out);
+    return call.fast(std::span<const FastArg>(args.a, call.count), out);
   } catch (const std::bad_alloc&) {
     return false;
   }
+}
+
+inline bool eval_plan_param(const PlanParam& p, const std::string& line, std::string& out) {
+  return p.is_call ? eval_plan_call(p.call, out) : eval_plan_steps(p.steps, line, out);
 }
 
 }  // namespace zrn
