@@ -14,6 +14,8 @@
 //          return g;
 //        }
 //   3. add its declaration and its entry to commands/registry.cpp.
+// An entry may carry a fast path as its third field: a command its LinePlanner, a pure @function
+// its FastFunction (below); the differential test in tests/engine must then cover it.
 // A later group may replace an earlier one's handler for the same code (a minimal stand-in is
 // replaced by the real group simply by listing the real group later).
 #pragma once

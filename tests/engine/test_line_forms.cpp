@@ -1,6 +1,6 @@
-// Cached line forms against the plain scanners: generated scripts run once with the forms and
-// once walking every line, and must leave the same variables, output, OK, ERRNO, error text and
-// error line. The lines (assignments, PARSE, IF, WRITELINE, user commands) mix literal runs, quotes, commas, every kind of variable code (frame,
+// Cached line forms and line plans against the plain scanners: generated scripts run once with
+// forms and plans and once walking every line, and must leave the same variables, lists, output,
+// OK, ERRNO, error text and error line. The lines (assignments, PARSE, IF, WRITELINE, user commands) mix literal runs, quotes, commas, every kind of variable code (frame,
 // %0, globals inside and beyond the declared count, codes cut off by the line's end), nested
 // built-in and user calls read fully or in part, unclosed calls, @EVAL and error traps.
 #include <random>
