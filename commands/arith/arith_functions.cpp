@@ -55,7 +55,7 @@ bool to_int64(const std::string& text, int64_t& v) {
   }
 }
 
-bool to_float(const std::string& text, double& x) { return try_float(text, x); }
+bool to_float(std::string_view text, double& x) { return try_float(text, x); }
 
 // ---- integers ---------------------------------------------------------------------------------
 
@@ -72,6 +72,26 @@ void fn_abs(Level& lv, std::string& r) {
 
 enum class IntOp { kDiff, kDiv, kMod, kProd };
 
+// The operation on two integers; false for a division by zero.
+template <IntOp Op>
+bool int_op(int64_t a, int64_t b, int64_t& v) {
+  const uint64_t ua = static_cast<uint64_t>(a), ub = static_cast<uint64_t>(b);
+  switch (Op) {
+    case IntOp::kDiff: v = wrap(ua - ub); break;
+    case IntOp::kProd: v = wrap(ua * ub); break;
+    case IntOp::kDiv:
+    case IntOp::kMod:
+      if (b == 0) return false;
+      if (b == -1) {
+        v = Op == IntOp::kDiv ? wrap(0 - ua) : 0;
+      } else {
+        v = Op == IntOp::kDiv ? a / b : a % b;  // C++ truncates toward zero
+      }
+      break;
+  }
+  return true;
+}
+
 template <IntOp Op>
 void fn_int_arith(Level& lv, std::string& r) {
   const std::string ta = GETARG(lv);
@@ -81,28 +101,37 @@ void fn_int_arith(Level& lv, std::string& r) {
     ERRNO = kErrNonNumeric;
     return;
   }
-  const uint64_t ua = static_cast<uint64_t>(a), ub = static_cast<uint64_t>(b);
   int64_t v = 0;
-  switch (Op) {
-    case IntOp::kDiff: v = wrap(ua - ub); break;
-    case IntOp::kProd: v = wrap(ua * ub); break;
-    case IntOp::kDiv:
-    case IntOp::kMod:
-      if (b == 0) {
-        ERRNO = kErrArithmetic;
-        return;
-      }
-      if (b == -1) {
-        v = Op == IntOp::kDiv ? wrap(0 - ua) : 0;
-      } else {
-        v = Op == IntOp::kDiv ? a / b : a % b;  // C++ truncates toward zero
-      }
-      break;
+  if (!int_op<Op>(a, b, v)) {
+    ERRNO = kErrArithmetic;
+    return;
   }
   r = STRVAL(v);
 }
 
+// Two plain decimals: what reading them as integers leaves is INVALIDVALUE false.
+template <IntOp Op>
+bool fast_int_arith(std::span<const FastArg> args, std::string& r) {
+  int64_t a = 0, b = 0, v = 0;
+  if (args.size() != 2 || !plain_decimal(args[0], a) || !plain_decimal(args[1], b) ||
+      !int_op<Op>(a, b, v))
+    return false;
+  assign_int(r, v);
+  INVALIDVALUE = false;
+  return true;
+}
+
 enum class Fold { kMax, kMin, kSum };
+
+template <Fold F>
+int64_t fold(int64_t acc, int64_t v) {
+  switch (F) {
+    case Fold::kMax: return v > acc ? v : acc;
+    case Fold::kMin: return v < acc ? v : acc;
+    case Fold::kSum: return wrap(static_cast<uint64_t>(acc) + static_cast<uint64_t>(v));
+  }
+  return acc;
+}
 
 template <Fold F>
 void fn_max_min_sum(Level& lv, std::string& r) {
@@ -115,13 +144,29 @@ void fn_max_min_sum(Level& lv, std::string& r) {
       ERRNO = kErrNonNumeric;
       return;
     }
-    switch (F) {
-      case Fold::kMax: if (v > acc) acc = v; break;
-      case Fold::kMin: if (v < acc) acc = v; break;
-      case Fold::kSum: acc = wrap(static_cast<uint64_t>(acc) + static_cast<uint64_t>(v)); break;
-    }
+    acc = fold<F>(acc, v);
   }
   r = STRVAL(acc);
+}
+
+// Plain decimals (the first may be empty, which reads as 0), up to an empty last argument: an
+// empty one before the last would leave the rest of the call unread.
+template <Fold F>
+bool fast_max_min_sum(std::span<const FastArg> args, std::string& r) {
+  int64_t acc = 0, v = 0;
+  if (args.empty() || (!args[0].text.empty() && !plain_decimal(args[0], acc))) return false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i].text.empty()) {
+      if (i + 1 != args.size()) return false;
+      break;
+    }
+    if (!plain_decimal(args[i], v)) return false;
+    acc = fold<F>(acc, v);
+  }
+  assign_int(r, acc);
+  OK = true;
+  INVALIDVALUE = false;
+  return true;
 }
 
 // @RANDOM's bounds use the platform's conversion, which also reads "&" octal and "%" binary.
@@ -233,7 +278,7 @@ void fn_numeric(Level& lv, std::string& r) {
 
 // ---- comparisons ------------------------------------------------------------------------------
 
-int compare_texts(const std::string& a, const std::string& b, bool exact) {
+int compare_texts(std::string_view a, std::string_view b, bool exact) {
   const size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {
     unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
@@ -248,43 +293,66 @@ int compare_texts(const std::string& a, const std::string& b, bool exact) {
 
 // Plain decimal integers of up to 15 digits: their doubles are exact, so they compare without
 // the float parser (the common case in loops).
-bool small_decimal(const std::string& s, int64_t& v) {
-  const char* p = s.data();
-  const char* const end = p + s.size();
-  const bool negative = p != end && *p == '-';
-  if (negative) ++p;
-  if (p == end || end - p > 15) return false;
-  int64_t x = 0;
-  for (; p != end; ++p) {
-    const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
-    if (d > 9) return false;
-    x = x * 10 + d;
+constexpr size_t kExactDigits = 15;
+
+// As numbers when both are, else as texts (ASCII case folded unless `exact`).
+int compare_values(const FastArg& a, const FastArg& b, bool exact) {
+  int64_t ia = 0, ib = 0;
+  if (plain_decimal(a, ia, kExactDigits) && plain_decimal(b, ib, kExactDigits))
+    return ia < ib ? -1 : (ia > ib ? 1 : 0);
+  double x = 0, y = 0;
+  if (to_float(a.text, x) && to_float(b.text, y)) return x < y ? -1 : (x > y ? 1 : 0);
+  return compare_texts(a.text, b.text, exact);
+}
+
+bool is_exact(std::string_view option) {
+  constexpr std::string_view kExact = "EXACT";
+  if (option.size() != kExact.size()) return false;
+  for (size_t i = 0; i < option.size(); ++i) {
+    const char c = option[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != kExact[i]) return false;
   }
-  v = negative ? -x : x;
   return true;
 }
 
 int compare(Level& lv) {
   const std::string a = GETARG(lv);
   const std::string b = GETARG(lv);
-  const bool exact = GETARGUC(lv) == "EXACT";
-  int64_t ia = 0, ib = 0;
-  if (small_decimal(a, ia) && small_decimal(b, ib)) return ia < ib ? -1 : (ia > ib ? 1 : 0);
-  double x = 0, y = 0;
-  if (to_float(a, x) && to_float(b, y)) return x < y ? -1 : (x > y ? 1 : 0);
-  return compare_texts(a, b, exact);
+  const bool exact = is_exact(GETARG(lv));
+  return compare_values(FastArg{a, 0, 0}, FastArg{b, 0, 0}, exact);
 }
 
-void fn_equal(Level& lv, std::string& r) { set_truth(r, compare(lv) == 0); }
-void fn_greater(Level& lv, std::string& r) { set_truth(r, compare(lv) > 0); }
-void fn_less(Level& lv, std::string& r) { set_truth(r, compare(lv) < 0); }
-void fn_unequal(Level& lv, std::string& r) { set_truth(r, compare(lv) != 0); }
+enum class Cmp { kEqual, kGreater, kLess, kUnequal };
+
+template <Cmp C>
+bool holds(int order) {
+  switch (C) {
+    case Cmp::kEqual: return order == 0;
+    case Cmp::kGreater: return order > 0;
+    case Cmp::kLess: return order < 0;
+    case Cmp::kUnequal: return order != 0;
+  }
+  return false;
+}
+
+template <Cmp C>
+void fn_compare(Level& lv, std::string& r) { set_truth(r, holds<C>(compare(lv))); }
+
+// Up to the three arguments the handler reads (a missing second one reads as empty).
+template <Cmp C>
+bool fast_compare(std::span<const FastArg> args, std::string& r) {
+  if (args.empty() || args.size() > 3) return false;
+  const FastArg empty{{}, 0, 0};
+  const bool exact = args.size() == 3 && is_exact(args[2].text);
+  set_truth(r, holds<C>(compare_values(args[0], args.size() > 1 ? args[1] : empty, exact)));
+  return true;
+}
 
 constexpr FunctionEntry kFunctions[] = {
     {48, guarded<fn_abs>},
-    {69, guarded<fn_int_arith<IntOp::kDiff>>},
-    {71, guarded<fn_int_arith<IntOp::kDiv>>},
-    {76, guarded<fn_equal>},
+    {69, guarded<fn_int_arith<IntOp::kDiff>>, fast_int_arith<IntOp::kDiff>},
+    {71, guarded<fn_int_arith<IntOp::kDiv>>, fast_int_arith<IntOp::kDiv>},
+    {76, guarded<fn_compare<Cmp::kEqual>>, fast_compare<Cmp::kEqual>},
     {82, guarded<fn_float_func<abs_value>>},
     {83, guarded<fn_float_arith<FloatOp::kAdd>>},
     {84, guarded<fn_float_func<atan_value>>},
@@ -300,16 +368,16 @@ constexpr FunctionEntry kFunctions[] = {
     {101, guarded<fn_float_func<sin_value>>},
     {102, guarded<fn_float_func<sqrt_value>>},
     {103, guarded<fn_float_arith<FloatOp::kSub>>},
-    {104, guarded<fn_greater>},
-    {114, guarded<fn_less>},
-    {119, guarded<fn_max_min_sum<Fold::kMax>>},
-    {121, guarded<fn_max_min_sum<Fold::kMin>>},
-    {122, guarded<fn_int_arith<IntOp::kMod>>},
+    {104, guarded<fn_compare<Cmp::kGreater>>, fast_compare<Cmp::kGreater>},
+    {114, guarded<fn_compare<Cmp::kLess>>, fast_compare<Cmp::kLess>},
+    {119, guarded<fn_max_min_sum<Fold::kMax>>, fast_max_min_sum<Fold::kMax>},
+    {121, guarded<fn_max_min_sum<Fold::kMin>>, fast_max_min_sum<Fold::kMin>},
+    {122, guarded<fn_int_arith<IntOp::kMod>>, fast_int_arith<IntOp::kMod>},
     {132, guarded<fn_numeric>},
-    {138, guarded<fn_int_arith<IntOp::kProd>>},
+    {138, guarded<fn_int_arith<IntOp::kProd>>, fast_int_arith<IntOp::kProd>},
     {140, guarded<fn_random>},
-    {157, guarded<fn_max_min_sum<Fold::kSum>>},
-    {163, guarded<fn_unequal>},
+    {157, guarded<fn_max_min_sum<Fold::kSum>>, fast_max_min_sum<Fold::kSum>},
+    {163, guarded<fn_compare<Cmp::kUnequal>>, fast_compare<Cmp::kUnequal>},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/lists/file_items.h"
 #include "engine/lists/list_element.h"
 #include "engine/lists/string_lists.h"
+#include "engine/params/line_plan.h"
 #include "platform/os/syscalls.h"
 #include "support/find_files.h"
 #include "support/os_path.h"
@@ -316,9 +317,39 @@ void cmd_list(Level& lv) {
   run(lv, h);
 }
 
+// LIST ADD to an internal list named by a plain number, with an item of literal runs and frame
+// variables or one fast call: what cmd_list and sub_add do for it, without reading the line.
+bool run_list_add(Level& lv, const LinePlan& plan, const std::string& line) {
+  const ListHandle h{plan.number, true};
+  if (!list_of(h)) return false;  // error 4: the general path reports it
+  // Reading the list number leaves INVALIDVALUE false, and OK is set before the item is read;
+  // should the item not be covered, the general path sets both the same way again.
+  INVALIDVALUE = false;
+  OK = true;
+  if (!eval_plan_param(plan.param, line, lv.scratch)) return false;
+  LISTADD(h, lv.scratch, true);
+  return true;
+}
+
+bool plan_list(const std::string& line, const LineForm& form, LinePlan& plan) {
+  uint32_t at = 0, end = 0;
+  size_t next = 0;
+  if (!plan_literal(line, form, form.word_end(), at, end, next)) return false;
+  const std::string word = upper_ascii(std::string_view(line).substr(at, end - at));
+  if (sub_command_at(keyword_pos(kSubCommands, word)) != sub_add) return false;
+  if (!plan_literal(line, form, next, at, end, next)) return false;
+  const std::string_view reference = std::string_view(line).substr(at, end - at);
+  int64_t n = 0;
+  if (!plain_decimal(reference, n) || n < 1 || n > kStringListSlots) return false;
+  plan.number = static_cast<int32_t>(n);
+  if (!plan_param(line, form, next, plan.param, next)) return false;
+  plan.run = run_list_add;
+  return true;
+}
+
 void reset_lists() { free_string_lists(); }
 
-constexpr CommandEntry kCommands[] = {{'L', cmd_list}};
+constexpr CommandEntry kCommands[] = {{'L', cmd_list, plan_list}};
 constexpr RunHookEntry kHooks[] = {{RunStep::kStartSlots, reset_lists},
                                    {RunStep::kEndLists, reset_lists}};
 

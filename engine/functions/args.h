@@ -3,10 +3,12 @@
 // as plain text, reading more returns empty texts without error.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "engine/interp/handler_table.h"
 #include "engine/interp/level.h"
 
 namespace zrn {
@@ -24,6 +26,36 @@ int64_t GETINTARG(Level& lv);
 
 // result := item when result is empty, else result + FIELDSEP + item.
 void APPENDITEM(std::string& result, std::string_view item);
+
+// Plain decimal texts (an optional "-", then 1 to `max_digits` digits, the usual counters and
+// bounds) read without the general integer grammar; they read the same under it.
+inline bool plain_decimal(std::string_view s, int64_t& v, size_t max_digits = 18) {
+  const size_t first = !s.empty() && s[0] == '-' ? 1 : 0;
+  if (first == s.size() || s.size() - first > max_digits) return false;
+  int64_t x = 0;
+  for (size_t i = first; i < s.size(); ++i) {
+    const unsigned d = static_cast<unsigned char>(s[i]) - unsigned{'0'};
+    if (d > 9) return false;
+    x = x * 10 + d;
+  }
+  v = first ? -x : x;
+  return true;
+}
+
+// plain_decimal of a fast function's argument (engine/interp/handler_table.h).
+inline bool plain_decimal(const FastArg& arg, int64_t& v, size_t max_digits = 18) {
+  if (arg.digits == 0) return plain_decimal(arg.text, v, max_digits);
+  if (arg.digits > max_digits) return false;
+  v = arg.number;
+  return true;
+}
+
+// result := the decimal text of v, as STRVAL writes it, in result's own buffer.
+inline void assign_int(std::string& result, int64_t v) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  result.assign(buf, res.ptr);
+}
 
 // Truth values of conditions: "1" or "".
 inline void set_truth(std::string& result, bool value) {

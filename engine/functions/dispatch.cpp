@@ -5,6 +5,7 @@
 
 #include "engine/functions/args.h"
 #include "engine/interp/handler_table.h"
+#include "engine/params/line_plan.h"
 #include "engine/params/scan_into.h"
 #include "engine/params/scanner.h"
 #include "engine/dialog_services.h"
@@ -77,11 +78,11 @@ void call_user_function(Level& lv, int32_t label_line, std::string& result) {
 
 }  // namespace
 
-// Calls nested inside one line recurse through the scanners. The bound keeps the deepest nesting
-// well inside a 2 MiB stack even with instrumented builds; a deeper nesting is refused like too
-// deep a call chain.
-constexpr int kMaxNestedCalls = 1000;
+// The bound on nested calls (kMaxNestedCalls) keeps the deepest nesting well inside a 2 MiB
+// stack even with instrumented builds; a deeper nesting is refused like too deep a call chain.
 int g_nested_calls = 0;
+
+bool is_pure_function(uint8_t code) { return kPure[code]; }
 
 void eval_function_into(Level& lv, std::string& out) {
   const std::string& t = lv.text;

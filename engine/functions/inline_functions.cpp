@@ -235,27 +235,16 @@ void fn_mci(Level& lv, std::string&) {
 
 void fn_not(Level& lv, std::string& r) { set_truth(r, GETARG(lv).empty()); }
 
-// Plain decimal texts of up to 18 digits (the usual counters) skip the general grammar; they
-// read the same under it.
-bool plain_decimal(const std::string& s, int64_t& v) {
-  const size_t first = !s.empty() && s[0] == '-' ? 1 : 0;
-  if (first == s.size() || s.size() - first > 18) return false;
-  int64_t x = 0;
-  for (size_t i = first; i < s.size(); ++i) {
-    const unsigned d = static_cast<unsigned char>(s[i]) - '0';
-    if (d > 9) return false;
-    x = x * 10 + d;
-  }
-  v = first ? -x : x;
-  return true;
-}
-
-// Counters are canonical non-negative decimals (no sign, no leading zero): step them digit by
-// digit in the text itself, which gives what converting, adding and formatting would give.
-bool step_canonical(std::string& s, int64_t delta) {
+// Counters are canonical non-negative decimals (no sign, no leading zero): they are stepped digit
+// by digit in the text itself, which gives what converting, adding and formatting would give.
+bool is_canonical(std::string_view s) {
   if (s.empty() || s.size() > 18 || (s[0] == '0' && s.size() > 1)) return false;
   for (char c : s)
     if (c < '0' || c > '9') return false;
+  return true;
+}
+
+void step_canonical(std::string& s, int64_t delta) {
   if (delta > 0) {
     size_t i = s.size();
     while (i > 0 && s[i - 1] == '9') s[--i] = '0';
@@ -264,40 +253,54 @@ bool step_canonical(std::string& s, int64_t delta) {
     } else {
       ++s[i - 1];
     }
-    return true;
+    return;
   }
   if (s == "0") {
     s = "-1";
-    return true;
+    return;
   }
   size_t i = s.size();
   while (s[i - 1] == '0') s[--i] = '9';  // a canonical number other than 0 has a non-zero digit
   --s[i - 1];
   if (s.size() > 1 && s[0] == '0') s.erase(0, 1);
+}
+
+int64_t stepped(int64_t v, int64_t delta) {
+  return static_cast<int64_t>(static_cast<uint64_t>(v) + static_cast<uint64_t>(delta));
+}
+
+// SUCC and PRED of the texts that need no general grammar; false (r unchanged) for the others.
+// `r` may be the text `arg` views.
+bool step_plain(std::string_view arg, int64_t delta, std::string& r) {
+  if (is_canonical(arg)) {
+    if (arg.data() != r.data()) r.assign(arg);
+    step_canonical(r, delta);
+    return true;
+  }
+  int64_t v = 0;
+  if (!plain_decimal(arg, v)) return false;
+  assign_int(r, stepped(v, delta));
   return true;
 }
 
 void step_integer(Level& lv, std::string& r, int64_t delta) {
-  std::string arg = GETARG(lv);
-  if (step_canonical(arg, delta)) {
-    r = std::move(arg);
+  const std::string arg = GETARG(lv);
+  if (step_plain(arg, delta, r)) return;
+  const int64_t v = VALSTR(arg);
+  if (INVALIDVALUE) {
+    ERRNO = 25;
     return;
   }
-  int64_t v = 0;
-  if (!plain_decimal(arg, v)) {
-    v = VALSTR(arg);
-    if (INVALIDVALUE) {
-      ERRNO = 25;
-      return;
-    }
-  }
-  const int64_t n = static_cast<int64_t>(static_cast<uint64_t>(v) + static_cast<uint64_t>(delta));
-  char buf[24];
-  const auto res = std::to_chars(buf, buf + sizeof buf, n);
-  r.assign(buf, res.ptr);
+  assign_int(r, stepped(v, delta));
 }
 void fn_succ(Level& lv, std::string& r) { step_integer(lv, r, 1); }
 void fn_pred(Level& lv, std::string& r) { step_integer(lv, r, -1); }
+bool fast_succ(std::span<const FastArg> args, std::string& r) {
+  return args.size() == 1 && step_plain(args[0].text, 1, r);
+}
+bool fast_pred(std::span<const FastArg> args, std::string& r) {
+  return args.size() == 1 && step_plain(args[0].text, -1, r);
+}
 
 void fn_trim(Level& lv, std::string& r) { r = trim_text(GETARG(lv)); }
 
@@ -313,8 +316,8 @@ constexpr FunctionEntry kFunctions[] = {
     {79, fn_event},   {80, fn_expand},  {81, fn_ext},     {95, fn_focus},   {100, fn_fsep},
     {105, fn_hex},    {106, fn_hotkey}, {113, fn_len},    {115, fn_lf},     {117, fn_lower},
     {120, fn_mci},    {127, fn_name},   {130, fn_not},    {131, fn_not},    {133, fn_ok},
-    {134, fn_path},   {135, fn_pipe},   {137, fn_pred},   {139, fn_query},  {146, fn_retcode},
-    {149, fn_shift},  {150, fn_shortname},  {156, fn_succ},   {159, fn_tab},    {162, fn_trim},   {164, fn_upper},
+    {134, fn_path},   {135, fn_pipe},   {137, fn_pred, fast_pred},   {139, fn_query},  {146, fn_retcode},
+    {149, fn_shift},  {150, fn_shortname},  {156, fn_succ, fast_succ},   {159, fn_tab},    {162, fn_trim},   {164, fn_upper},
     {179, fn_zero},
 };
 

@@ -8,6 +8,7 @@
 #include "engine/interp/level.h"
 #include "engine/interp/trace.h"
 #include "engine/params/line_form.h"
+#include "engine/params/line_plan.h"
 #include "engine/params/scanner.h"
 
 namespace zrn {
@@ -99,6 +100,34 @@ void execute_line(Level& lv) {
   }
 }
 
+inline void pump_before(const std::string& src) {
+  if (src.size() >= 2 && src[0] == '_') {
+    if (kLight[static_cast<unsigned char>(src[1])]) pump_if_due(); else PUMPMESSAGES();
+  } else {
+    pump_if_due();
+  }
+}
+
+// How far the current line got in run_planned_lines.
+enum class LineState { kFresh, kPumped, kExecuted };
+
+// Runs lines whose plans are made, one after the other, for as long as each plan covers its line
+// and the line leaves no error, does not end the level and is not the last: all the general pass
+// would do after such a line is to clear ERRLINE and go on with the next.
+LineState run_planned_lines(Level& lv, const TScript& script, int32_t count) {
+  for (;;) {
+    const LinePlan* plan = known_plan(script, lv.line);
+    if (!plan) return LineState::kFresh;
+    const std::string& src = script[static_cast<size_t>(lv.line)];
+    pump_before(src);
+    // What the user interface did meanwhile may have started a trace or left an error.
+    if (TRACE || ERRNO != 0 || !plan->run(lv, *plan, src)) return LineState::kPumped;
+    if (ERRNO != 0 || TERM || RESET || lv.line + 1 >= count) return LineState::kExecuted;
+    ERRLINE = 0;
+    ++lv.line;
+  }
+}
+
 std::string exception_class_name() {
   try {
     throw;
@@ -137,23 +166,30 @@ std::string EXECUTESCRIPT(const TScript& script, int32_t& line) {
   while (true) {
     bool raised = false;
     try {
+      // A line with a plan runs from it while the plan covers what it meets; tracing, which
+      // records what the general path does, always takes that path.
+      const LineState state =
+          TRACE || ERRNO != 0 ? LineState::kFresh : run_planned_lines(lv, script, count);
       const std::string& src = script[static_cast<size_t>(lv.line)];
-      if (src.size() >= 2 && src[0] == '_') {
-        if (kLight[static_cast<unsigned char>(src[1])]) pump_if_due(); else PUMPMESSAGES();
-      } else {
-        pump_if_due();
-      }
+      if (state == LineState::kFresh) pump_before(src);
       if (TRACE) {
         TRLN = lv.line + 1;
         TRACELINE = src;
         TRACERES.clear();
       }
       // Labels, declarations and empty lines execute nothing: no copy for them.
-      if (!src.empty() && src[0] != ':') {
-        lv.text.assign(src);
-        lv.pos = 0;
-        lv.form = line_form(script, lv.line);
-        execute_line(lv);
+      if (state != LineState::kExecuted && !src.empty() && src[0] != ':') {
+        const LineForm* form = line_form(script, lv.line);
+        const LinePlan* plan = nullptr;
+        if (state == LineState::kFresh && form && !TRACE && ERRNO == 0 &&
+            src.size() == form->size())
+          plan = line_plan(lv.line, *form, src);
+        if (!plan || !plan->run(lv, *plan, src)) {
+          lv.text.assign(src);
+          lv.pos = 0;
+          lv.form = form;
+          execute_line(lv);
+        }
       }
       if (TRACE) write_trace_record(lv.trap_label);
       if (ERRNO > 0 && !lv.trap_label.empty()) {

@@ -4,6 +4,7 @@
 #include "engine/dialog_services.h"
 #include "engine/interp/handler_table.h"
 #include "engine/interp/trace.h"
+#include "engine/params/line_plan.h"
 #include "engine/params/scan_into.h"
 #include "engine/params/scanner.h"
 #include "engine/run/message_box.h"
@@ -75,13 +76,18 @@ void skip_false_branch(Level& lv) {
   ERRNO = 9;
 }
 
-void evaluate_if(Level& lv) {
-  if (is_true(GETPARAM(lv)) || ERRNO > 0) return;
+void if_value(Level& lv, const std::string& value) {
+  if (is_true(value) || ERRNO > 0) return;
   if (TRACE) TRACERES = "Result: false";
   skip_false_branch(lv);
 }
 
+void evaluate_if(Level& lv) { if_value(lv, GETPARAM(lv)); }
+
 void cmd_if(Level& lv) { evaluate_if(lv); }
+bool plan_if(const std::string& line, const LineForm& form, LinePlan& plan) {
+  return plan_one_param(line, form, plan, if_value);
+}
 
 void cmd_elsif(Level& lv) {
   if (IN_IFSKIP) {
@@ -106,12 +112,12 @@ void push_loop(Level& lv) {
 
 void cmd_repeat(Level& lv) { push_loop(lv); }
 
-void cmd_until(Level& lv) {
+void until_value(Level& lv, const std::string& value) {
   if (lv.loop_depth == 0) {
     ERRNO = 15;
     return;
   }
-  if (is_true(GETPARAM(lv))) {
+  if (is_true(value)) {
     if (TRACE) TRACERES = "Result: true";
     --lv.loop_depth;
   } else {
@@ -119,8 +125,21 @@ void cmd_until(Level& lv) {
   }
 }
 
-void cmd_while(Level& lv) {
-  if (is_true(GETPARAM(lv))) {
+void cmd_until(Level& lv) {
+  // Outside a loop the condition is not read (its calls do not run).
+  if (lv.loop_depth == 0) {
+    ERRNO = 15;
+    return;
+  }
+  until_value(lv, GETPARAM(lv));
+}
+// A plan reads its parameter before the depth test, which is the same: it has no effects.
+bool plan_until(const std::string& line, const LineForm& form, LinePlan& plan) {
+  return plan_one_param(line, form, plan, until_value);
+}
+
+void while_value(Level& lv, const std::string& value) {
+  if (is_true(value)) {
     push_loop(lv);
     return;
   }
@@ -139,6 +158,11 @@ void cmd_while(Level& lv) {
     }
   }
   ERRNO = 34;
+}
+
+void cmd_while(Level& lv) { while_value(lv, GETPARAM(lv)); }
+bool plan_while(const std::string& line, const LineForm& form, LinePlan& plan) {
+  return plan_one_param(line, form, plan, while_value);
 }
 
 void cmd_wend(Level& lv) {
@@ -188,6 +212,28 @@ void jump(Level& lv, bool gosub) {
 }
 
 void cmd_goto(Level& lv) { jump(lv, false); }
+
+// A GOTO to a literal label that is found; the rest (the alternative label, error 12) goes the
+// general way.
+bool run_goto(Level& lv, const LinePlan& plan, const std::string& line) {
+  const uint64_t generation = label_generation();
+  if (plan.label_generation != generation) {
+    plan.label_line = FINDLABEL(
+        std::string_view(line).substr(plan.literal_at, plan.literal_end - plan.literal_at));
+    plan.label_generation = generation;
+  }
+  if (plan.label_line < 0 || plan.label_line >= kNoLabel) return false;
+  lv.line = plan.label_line;
+  return true;
+}
+
+bool plan_goto(const std::string& line, const LineForm& form, LinePlan& plan) {
+  size_t next = 0;
+  if (!plan_literal(line, form, form.word_end(), plan.literal_at, plan.literal_end, next))
+    return false;
+  plan.run = run_goto;
+  return true;
+}
 void cmd_gosub(Level& lv) { jump(lv, true); }
 
 void cmd_exit(Level& lv) {
@@ -276,13 +322,13 @@ constexpr CommandEntry kCommands[] = {
     {'8', cmd_else},   {'9', cmd_elsif},
     {':', cmd_end},    {';', cmd_error},
     {'<', cmd_exit},   {'B', cmd_gosub},
-    {'C', cmd_goto},   {'G', cmd_if},
+    {'C', cmd_goto, plan_goto},   {'G', cmd_if, plan_if},
     {'H', cmd_info},   {'Q', cmd_print},
     {'R', cmd_random}, {'T', cmd_repeat},
     {'[', cmd_shift},  {'\\', cmd_stop},
     {'_', cmd_title},  {'`', cmd_trace},
-    {'a', cmd_until},  {'c', cmd_warn},
-    {'d', cmd_wend},   {'e', cmd_while},
+    {'a', cmd_until, plan_until},  {'c', cmd_warn},
+    {'d', cmd_wend},   {'e', cmd_while, plan_while},
 };
 
 }  // namespace

@@ -9,12 +9,16 @@ namespace zrn {
 namespace detail {
 std::array<CommandHandler, 256> g_commands{};
 std::array<FunctionHandler, 256> g_functions{};
+std::array<LinePlanner, 256> g_planners{};
+std::array<FastFunction, 256> g_fast_functions{};
 }  // namespace detail
 
 namespace {
 
 using detail::g_commands;
+using detail::g_fast_functions;
 using detail::g_functions;
+using detail::g_planners;
 std::array<std::vector<void (*)()>, static_cast<size_t>(RunStep::kCount)> g_hooks;
 ExtensionCommandCall g_ext_command = nullptr;
 ExtensionFunctionCall g_ext_function = nullptr;
@@ -22,9 +26,15 @@ ExtensionFunctionCall g_ext_function = nullptr;
 }  // namespace
 
 void install_group(const HandlerGroup& group) {
-  for (const CommandEntry& e : group.commands)
+  // A replaced handler takes its fast path with it: the new one's, or none.
+  for (const CommandEntry& e : group.commands) {
     g_commands[static_cast<unsigned char>(e.opcode)] = e.handler;
-  for (const FunctionEntry& e : group.functions) g_functions[e.code] = e.handler;
+    g_planners[static_cast<unsigned char>(e.opcode)] = e.planner;
+  }
+  for (const FunctionEntry& e : group.functions) {
+    g_functions[e.code] = e.handler;
+    g_fast_functions[e.code] = e.fast;
+  }
   for (const RunHookEntry& e : group.hooks)
     g_hooks[static_cast<size_t>(e.step)].push_back(e.hook);
 }
@@ -32,6 +42,8 @@ void install_group(const HandlerGroup& group) {
 void clear_handlers() {
   g_commands.fill(nullptr);
   g_functions.fill(nullptr);
+  g_planners.fill(nullptr);
+  g_fast_functions.fill(nullptr);
   for (auto& list : g_hooks) list.clear();
 }
 

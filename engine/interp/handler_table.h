@@ -14,6 +14,8 @@
 //          return g;
 //        }
 //   3. add its declaration and its entry to commands/registry.cpp.
+// An entry may carry a fast path as its third field: a command its LinePlanner, a pure @function
+// its FastFunction (below); the differential test in tests/engine must then cover it.
 // A later group may replace an earlier one's handler for the same code (a minimal stand-in is
 // replaced by the real group simply by listing the real group later).
 #pragma once
@@ -21,20 +23,45 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/interp/level.h"
 
 namespace zrn {
 
+class LineForm;
+struct LinePlan;
+
+// Optional fast paths beside a handler (engine/params/line_plan.h). A planner looks at a
+// compiled line of its command once per run and, for the shapes it covers, fills the plan and
+// returns true. A fast function gets a pure @function's arguments already evaluated and, for the
+// arguments it covers, overwrites `result` whole with exactly the handler's result, leaves the
+// handler's global effects and returns true; otherwise it changes nothing and returns false, and
+// the call goes the general way. `result` may be the variable an argument views: a fast function
+// reads its arguments before it writes.
+using LinePlanner = bool (*)(const std::string& line, const LineForm& form, LinePlan& plan);
+
+// Trivial, so that the arguments of a call need no set-up beyond what is copied in.
+struct FastArg {
+  std::string_view text;
+  // A literal argument that is a plain decimal (engine/functions/args.h) comes with its digit
+  // count and value, read once with the plan; 0 digits: read the text.
+  uint8_t digits;
+  int64_t number;
+};
+using FastFunction = bool (*)(std::span<const FastArg> args, std::string& result);
+
 struct CommandEntry {
   char opcode;  // "0" + command index (BEEP "0" ... ANDROID "o")
   CommandHandler handler;
+  LinePlanner planner = nullptr;
 };
 
 struct FunctionEntry {
   uint8_t code;  // 48 + function index (ABS 48 ... RESEAL 196)
   FunctionHandler handler;
+  FastFunction fast = nullptr;
 };
 
 // Points of the run's set-up and tear-down where a group's module state is reset or freed.
@@ -78,12 +105,19 @@ namespace detail {
 // on every command line and every call and so are inline.
 extern std::array<CommandHandler, 256> g_commands;
 extern std::array<FunctionHandler, 256> g_functions;
+extern std::array<LinePlanner, 256> g_planners;
+extern std::array<FastFunction, 256> g_fast_functions;
 }  // namespace detail
 
 inline CommandHandler command_handler(char opcode) {
   return detail::g_commands[static_cast<unsigned char>(opcode)];
 }
 inline FunctionHandler function_handler(uint8_t code) { return detail::g_functions[code]; }
+// The fast paths installed with the current handlers (nullptr when the handler has none).
+inline LinePlanner command_planner(char opcode) {
+  return detail::g_planners[static_cast<unsigned char>(opcode)];
+}
+inline FastFunction fast_function(uint8_t code) { return detail::g_fast_functions[code]; }
 // Runs every hook registered for `step`, in registration order.
 void run_hooks(RunStep step);
 

@@ -42,6 +42,8 @@ struct Level {
   int32_t gosub_depth = 0;
   std::string trap_label;  // OPTION ERRORTRAP
   std::string result;      // EXIT value of the level
+  // Where line plans build a value (engine/params/line_plan.h); kept to reuse its buffer.
+  std::string scratch;
 
   size_t length() const { return text.size(); }
   bool at_end() const { return pos >= text.size(); }

@@ -3,8 +3,10 @@
 // test in tests/engine holds the two together), writing steps where they write text.
 #include "engine/params/line_form.h"
 
+#include <new>
 #include <unordered_map>
 
+#include "engine/params/line_plan.h"
 #include "engine/params/scan_into.h"
 
 namespace zrn {
@@ -147,6 +149,17 @@ LineForm::LineForm(const std::string& line) : m_size(line.size()), m_word_end(li
   if (line.size() <= kIndexedLineSize) m_index.assign((line.size() + 1) * 4, 0);
 }
 
+LineForm::~LineForm() = default;
+
+void LineForm::make_plan(const std::string& line) const {
+  m_plan_made = true;
+  try {
+    m_plan = make_line_plan(line, *this);
+  } catch (const std::bad_alloc&) {
+    m_plan.reset();  // no memory for a plan: the line runs the general way
+  }
+}
+
 const ScanSegment& LineForm::find_or_record(const std::string& text, ScanMode mode, size_t pos,
                                             bool head, uint32_t key) const {
   if (key >= m_index.size()) {
@@ -172,6 +185,7 @@ namespace {
 struct ScriptForms {
   size_t line_count = 0;
   std::vector<std::unique_ptr<LineForm>> lines;
+  std::vector<const LinePlan*> plans;
 };
 
 std::unordered_map<const TScript*, ScriptForms> g_forms;
@@ -183,6 +197,7 @@ namespace detail {
 
 const TScript* g_forms_script = nullptr;
 std::vector<std::unique_ptr<LineForm>>* g_forms_lines = nullptr;
+std::vector<const LinePlan*>* g_forms_plans = nullptr;
 
 const LineForm* line_form_slow(const TScript& script, int32_t line) {
   if (!g_enabled) return nullptr;
@@ -190,10 +205,12 @@ const LineForm* line_form_slow(const TScript& script, int32_t line) {
   if (forms.line_count != script.size()) {
     forms.lines.clear();
     forms.lines.resize(script.size());
+    forms.plans.assign(script.size(), nullptr);
     forms.line_count = script.size();
   }
   g_forms_script = &script;
   g_forms_lines = &forms.lines;
+  g_forms_plans = &forms.plans;
   std::unique_ptr<LineForm>& f = forms.lines[static_cast<size_t>(line)];
   if (!f) f = std::make_unique<LineForm>(script[static_cast<size_t>(line)]);
   return f.get();
@@ -205,6 +222,7 @@ void clear_line_forms() {
   g_forms.clear();
   detail::g_forms_script = nullptr;
   detail::g_forms_lines = nullptr;
+  detail::g_forms_plans = nullptr;
 }
 
 void set_line_forms_enabled(bool enabled) {

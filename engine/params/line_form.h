@@ -47,9 +47,12 @@ struct ScanSegment {
   ScanStep first;
 };
 
+struct LinePlan;
+
 class LineForm {
  public:
   explicit LineForm(const std::string& line);
+  ~LineForm();
   size_t size() const { return m_size; }
 
   // The segment that starts at `pos` (after the blank skip when `head`), recorded on first use.
@@ -67,9 +70,17 @@ class LineForm {
   // End of the line's first word (its first blank, or its size).
   size_t word_end() const { return m_word_end; }
 
+  // The line's plan (engine/params/line_plan.h), made on first use from `line`, the text this
+  // form was made from; nullptr when no fast path covers the line.
+  const LinePlan* plan(const std::string& line) const {
+    if (!m_plan_made) make_plan(line);
+    return m_plan.get();
+  }
+
  private:
   const ScanSegment& find_or_record(const std::string& text, ScanMode mode, size_t pos, bool head,
                                     uint32_t key) const;
+  void make_plan(const std::string& line) const;
 
   size_t m_size;
   size_t m_word_end;
@@ -78,12 +89,15 @@ class LineForm {
   // Segment number + 1 by key, for lines short enough that a table per position is cheap;
   // longer lines search m_segments.
   mutable std::vector<uint16_t> m_index;
+  mutable std::unique_ptr<LinePlan> m_plan;
+  mutable bool m_plan_made = false;
 };
 
 namespace detail {
 // The forms of the script seen last, for the look-up below, which runs once per executed line.
 extern const TScript* g_forms_script;
 extern std::vector<std::unique_ptr<LineForm>>* g_forms_lines;
+extern std::vector<const LinePlan*>* g_forms_plans;  // by line, once made (nullptr: none yet)
 const LineForm* line_form_slow(const TScript& script, int32_t line);
 }  // namespace detail
 
@@ -97,6 +111,20 @@ inline const LineForm* line_form(const TScript& script, int32_t line) {
   return detail::line_form_slow(script, line);
 }
 void clear_line_forms();
+
+// The plan of line `line`, whose form `form` was just looked up (line_form), made on first use
+// and remembered for known_plan.
+inline const LinePlan* line_plan(int32_t line, const LineForm& form, const std::string& src) {
+  const LinePlan* plan = form.plan(src);
+  (*detail::g_forms_plans)[static_cast<size_t>(line)] = plan;
+  return plan;
+}
+// The plan of line `line` of `script` when line_plan has made it (nullptr otherwise, or when the
+// line has none).
+inline const LinePlan* known_plan(const TScript& script, int32_t line) {
+  return &script == detail::g_forms_script ? (*detail::g_forms_plans)[static_cast<size_t>(line)]
+                                           : nullptr;
+}
 
 // Cached forms on (default) or off: the plain scanners then see every line, which is what the
 // differential test compares against.

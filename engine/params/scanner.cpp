@@ -237,13 +237,7 @@ void EXPANDVAR(Level& lv) {
   }
 }
 
-namespace {
-
-// The text ASSIGNVAR writes for `name`: a frame entry or a global, nullptr for a dialog element
-// name (`is_var` false) or an invalid number (error 5).
-std::string* assign_target(std::string_view name, bool& is_var) {
-  is_var = !name.empty() && name[0] == '%';
-  if (!is_var) return nullptr;
+long variable_number(std::string_view name) {
   long n = 0;
   if (name.size() >= 2) {
     const long b = static_cast<long>(static_cast<unsigned char>(name[1])) - 48;
@@ -252,6 +246,17 @@ std::string* assign_target(std::string_view name, bool& is_var) {
       n = name.size() >= 3 ? static_cast<unsigned char>(name[2]) + 64 * n - 6428 : 0;
     }
   }
+  return n;
+}
+
+namespace {
+
+// The text ASSIGNVAR writes for `name`: a frame entry or a global, nullptr for a dialog element
+// name (`is_var` false) or an invalid number (error 5).
+std::string* assign_target(std::string_view name, bool& is_var) {
+  is_var = !name.empty() && name[0] == '%';
+  if (!is_var) return nullptr;
+  const long n = variable_number(name);
   if (n > 0 && n < static_cast<long>(MAXVARS) + 36) {
     return n > 35 ? &GLOB_VAR[static_cast<size_t>(n - 36)]
                   : &current_frame().v[static_cast<size_t>(n - 1)];

@@ -26,6 +26,9 @@ std::string GETPARAMUCDEF(Level& lv, std::string_view def);
 // Replaces the variable reference at lv.pos (on a "%") by its value; lv.pos ends on the value's
 // last character (one before it for an empty value).
 void EXPANDVAR(Level& lv);
+// The number of the variable a "%" name writes (its first three bytes count): 1-35 a frame
+// entry (%1-%9, %A-%Z), 36 on a global; 0 or less names none.
+long variable_number(std::string_view name);
 // Writes a variable ("%" names) or, with a dialog showing, a dialog element's text.
 void ASSIGNVAR(std::string_view name, const std::string& value);
 void ASSIGNVAR(std::string_view name, std::string&& value);  // takes the value over

@@ -58,6 +58,10 @@ int32_t LASTTRLN = 0;
 std::string TRACELINE;
 std::string TRACERES;
 
+namespace detail {
+uint64_t g_label_generation = 0;
+}  // namespace detail
+
 namespace {
 
 // Case-insensitive (ASCII) hashing so a look-up needs no upper-cased copy of the name.
@@ -83,10 +87,8 @@ struct FoldEq {
 // LABELINDEX entries, so the index is rebuilt whenever LABELINDEX changes shape.
 std::unordered_map<std::string_view, int32_t, FoldHash, FoldEq> g_label_map;
 
-uint64_t g_label_generation = 0;
-
 void rebuild_label_map() {
-  ++g_label_generation;
+  ++detail::g_label_generation;
   g_label_map.clear();
   g_label_map.reserve(LABELINDEX.size() * 2 + 1);
   for (const TLabIndex& e : LABELINDEX) g_label_map.try_emplace(e.name, e.line);
@@ -122,11 +124,12 @@ int32_t FINDLABEL(std::string_view name) {
   static std::string last_name;
   static int32_t last_line = kNoLabel;
   static uint64_t last_generation = ~uint64_t{0};
-  if (last_generation == g_label_generation && name == last_name) return last_line;
+  const uint64_t generation = label_generation();
+  if (last_generation == generation && name == last_name) return last_line;
   auto it = g_label_map.find(name);
   last_line = it == g_label_map.end() ? kNoLabel : it->second;
   last_name.assign(name);
-  last_generation = g_label_generation;
+  last_generation = generation;
   return last_line;
 }
 

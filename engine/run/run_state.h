@@ -48,6 +48,11 @@ extern std::vector<TLabIndex> LABELINDEX;
 // First entry whose name equals `name` ignoring ASCII case; kNoLabel when none. Served by a hash
 // index over LABELINDEX, so its cost does not grow with the script.
 int32_t FINDLABEL(std::string_view name);
+namespace detail {
+extern uint64_t g_label_generation;
+}  // namespace detail
+// Changes whenever the label index does: an answer of FINDLABEL kept from before may be stale.
+inline uint64_t label_generation() { return detail::g_label_generation; }
 // Puts an extension's name in front of LABELINDEX (it then hides a script label of that name).
 void add_extension_label(std::string_view name, int32_t extension_index);
 // Rebuilds LABELINDEX and its index from the script; returns the declared globals count.

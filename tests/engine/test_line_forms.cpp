@@ -1,10 +1,11 @@
-// Cached line forms against the plain scanners: generated scripts run once with the forms and
-// once walking every line, and must leave the same variables, output, OK, ERRNO, error text and
-// error line. The lines (assignments, PARSE, IF, WRITELINE, user commands) mix literal runs, quotes, commas, every kind of variable code (frame,
+// Cached line forms and line plans against the plain scanners: generated scripts run once with
+// forms and plans and once walking every line, and must leave the same variables, lists, output,
+// OK, ERRNO, error text and error line. The lines (assignments, PARSE, IF, WRITELINE, user commands) mix literal runs, quotes, commas, every kind of variable code (frame,
 // %0, globals inside and beyond the declared count, codes cut off by the line's end), nested
 // built-in and user calls read fully or in part, unclosed calls, @EVAL and error traps.
 #include <random>
 
+#include "engine/lists/string_lists.h"
 #include "engine/params/line_form.h"
 #include "tests/engine/engine_test_util.h"
 
@@ -104,6 +105,130 @@ class LineGenerator {
   std::mt19937 m_rng;
 };
 
+// Scripts of the shapes line plans cover (assignments of a value or of one call, IF, WHILE,
+// UNTIL, GOTO, LIST ADD), with counted loops, and values on both sides of what the fast paths
+// take: plain and canonical decimals, signs, leading zeros and blanks, 15 to 19 digits, empty
+// and non-numeric texts, calls with too few or too many arguments, and the shapes next to the
+// covered ones (a call followed by text, other variables, nested calls, unfound labels).
+class PlanLineGenerator {
+ public:
+  explicit PlanLineGenerator(uint32_t seed) : m_rng(seed) {}
+
+  std::string script() {
+    std::string s = ": @3\n" + cmd("LIST") + " CREATE,1\n";
+    for (const char* v : {"%P", "%Q", "%R"}) s += std::string(v) + " = \"" + value() + "\"\n";
+    if (pick(0, 3) == 0) s += cmd("OPTION") + " ERRORTRAP,TRAP\n";
+    const int lines = pick(1, 8);
+    // After each line the general path notes OK, which fast paths set or leave as their
+    // handlers do.
+    for (int i = 0; i < lines; ++i) s += line() + "\n%O = %O" + fn("OK") + ")\n";
+    s += ":SKIP\n" + cmd("EXIT") + "\n:TRAP\n%Z = trapped\n" + cmd("EXIT") + "\n";
+    return s;
+  }
+
+ private:
+  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
+
+  static std::string cmd(const char* name) {
+    return std::string("_") + static_cast<char>(command_opcode(name));
+  }
+  static std::string fn(const char* name) {
+    return std::string("@_") + static_cast<char>(function_code(name)) + "(";
+  }
+
+  std::string value() {
+    static const char* kValues[] = {
+        "0", "1", "9", "10", "99", "-1", "-0", "007", "+5", " 5", "5 ", "", "abc", "1e3",
+        "$10", "0x1F", "2.5", "999999999999999", "9999999999999999", "999999999999999999",
+        "9999999999999999999", "-999999999999999999", "12a", "-", "EXACT", "exact", "%"};
+    return kValues[pick(0, 26)];
+  }
+
+  std::string arg() {
+    static const char* kVars[] = {"%P", "%Q", "%R", "%1", "%2", "%A", "%n"};
+    switch (pick(0, 9)) {
+      case 0:
+        return pick(0, 1) ? "%0" : "%\x80";  // not a frame variable: no fast path
+      case 1:
+        return fn("SUCC") + "%P)";  // a nested call: no fast path
+      case 2:
+      case 3:
+      case 4: {
+        const std::string v = value();
+        return v == "%" ? "%%" : v;
+      }
+      default:
+        return kVars[pick(0, 6)];
+    }
+  }
+
+  std::string call() {
+    static const char* kFunctions[] = {"SUCC", "PRED", "GREATER", "LESS", "EQUAL", "UNEQUAL",
+                                       "SUM",  "MAX",  "MIN",     "DIFF", "PROD",  "DIV",
+                                       "MOD",  "UPPER"};
+    std::string c = fn(kFunctions[pick(0, 13)]);
+    const int args = pick(0, 5) == 0 ? pick(0, 5) : pick(1, 3);
+    for (int i = 0; i < args; ++i) {
+      if (i > 0) c += pick(0, 7) == 0 ? ", " : ",";
+      c += arg();
+    }
+    return c + (pick(0, 30) == 0 ? "" : ")");
+  }
+
+  std::string value_param() {
+    switch (pick(0, 7)) {
+      case 0:
+        return arg() + "x" + arg();
+      case 1:
+        return call() + (pick(0, 1) ? "x" : ",more");
+      case 2:
+        return "\"" + value() + "\"";
+      default:
+        return call();
+    }
+  }
+
+  std::string line() {
+    static const char* kTargets[] = {"%D", "%E", "%P", "%Q", "%\x81", "%\x84", "%a", "%"};
+    switch (pick(0, 11)) {
+      case 0:
+        return cmd("IF") + " " + value_param() + "\n%J = then\n" + cmd("END");
+      case 1:  // a counted WHILE loop around a planned line
+        return "%W = 0\n" + cmd("WHILE") + " " + fn("LESS") + "%W,3)\n%W = " + fn("SUCC") +
+               "%W)\n" + std::string(kTargets[pick(0, 7)]) + " = " + value_param() + "\n" +
+               cmd("WEND");
+      case 2:  // REPEAT ... UNTIL counting down
+        return "%U = " + std::to_string(pick(0, 12)) + "\n" + cmd("REPEAT") + "\n%U = " +
+               fn("PRED") + "%U)\n" + cmd("LIST") + " ADD,1,u%U\n" + cmd("UNTIL") + " " +
+               fn("LESS") + "%U,5)";
+      case 3: {  // a GOTO loop
+        const std::string label = "G" + std::to_string(m_labels++);
+        return "%V = " + std::to_string(pick(-3, 3)) + "\n:" + label + "\n%V = " + fn("SUCC") + "%V)\n" +
+               cmd("IF") + " " + fn("LESS") + "%V,4)\n" + cmd("GOTO") + " " + label + "\n" +
+               cmd("END");
+      }
+      case 4: {
+        static const char* kJumps[] = {"SKIP", "skip", "NOWHERE", "NOWHERE,SKIP", "\"SKIP\"",
+                                       "%P", ""};
+        return cmd("GOTO") + " " + kJumps[pick(0, 6)];
+      }
+      case 5:
+      case 6: {
+        static const char* kLists[] = {"1", "1", "1", "01", "2", "33", "%2", "x"};
+        static const char* kWords[] = {"ADD", "add", "ADDx", "INSERT"};
+        return cmd("LIST") + " " + kWords[pick(0, 3)] + "," + kLists[pick(0, 7)] + "," +
+               value_param();
+      }
+      default:
+        return std::string(kTargets[pick(0, 7)]) + (pick(0, 5) == 0 ? " =" : " = ") +
+               value_param();
+    }
+  }
+
+  std::mt19937 m_rng;
+  int m_labels = 0;
+};
+
 struct Outcome {
   std::string out;
   std::vector<std::string> frame;
@@ -113,6 +238,7 @@ struct Outcome {
   int32_t error_line = 0;
   int32_t trapped = 0;
   std::string errstr;
+  std::string lists;  // the texts of lists 1 and 2
 
   bool operator==(const Outcome&) const = default;
 };
@@ -126,6 +252,11 @@ Outcome run_script(const std::string& source) {
                                         o.globals = GLOB_VAR;
                                         o.ok = OK;
                                         o.trapped = TERRNO * 100000 + TERRLINE;
+                                        for (int32_t n : {1, 2}) {
+                                          const ListHandle h{n, true};
+                                          o.lists += list_of(h) ? LISTGETTEXT(h) : "<none>";
+                                          o.lists += '|';
+                                        }
                                       });
   o.out = r.out;
   o.errno_value = r.errno_value;
@@ -167,6 +298,28 @@ TEST(LineForms, SameOutcomeAsThePlainScanners) {
       ADD_FAILURE() << "script " << i << ":\n" << shown(source) << "\nplain ERRNO "
                     << plain.errno_value << " line " << plain.error_line << ", cached ERRNO "
                     << cached.errno_value << " line " << cached.error_line;
+    }
+  }
+  set_line_forms_enabled(true);
+}
+
+// Lines that run from their plans give what the general path gives.
+TEST(LinePlans, SameOutcomeAsThePlainScanners) {
+  PlanLineGenerator gen(20261227);
+  int differing = 0;
+  for (int i = 0; i < 4000 && differing < 5; ++i) {
+    const std::string source = gen.script();
+    set_line_forms_enabled(false);
+    const Outcome plain = run_script(source);
+    set_line_forms_enabled(true);
+    const Outcome planned = run_script(source);
+    if (!(plain == planned)) {
+      ++differing;
+      ADD_FAILURE() << "script " << i << ":\n" << shown(source) << "\nplain ERRNO "
+                    << plain.errno_value << " line " << plain.error_line << " lists "
+                    << shown(plain.lists) << ", planned ERRNO " << planned.errno_value
+                    << " line " << planned.error_line << " " << planned.errstr << " lists "
+                    << shown(planned.lists);
     }
   }
   set_line_forms_enabled(true);

@@ -1,0 +1,123 @@
+// The plan of a compiled line: for the shapes that loops are made of (an assignment, IF, WHILE,
+// UNTIL, GOTO, LIST ADD), the command's handler resolved and its parameters worked out once from
+// the line's cached form, so that running the line again reads no text. A parameter is either
+// literal runs and frame variables, or one call of a pure @function with a fast path whose
+// arguments are each one literal or frame variable. Running a plan changes nothing until it is
+// sure to do exactly what the general path does; when it is not (a value its fast path does not
+// cover), it returns false and the line is executed the general way.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/interp/handler_table.h"
+#include "engine/params/line_form.h"
+
+namespace zrn {
+
+// Calls nested in one line recurse through the scanners; beyond this depth a call is refused
+// (error 10). Counted by the dispatcher (engine/functions/dispatch.cpp).
+constexpr int kMaxNestedCalls = 1000;
+extern int g_nested_calls;
+
+// Pure @functions neither pump messages nor need a dialog before their handler runs.
+bool is_pure_function(uint8_t code);
+
+constexpr size_t kMaxFastArgs = 4;
+
+struct PlanCall {
+  FastFunction fast = nullptr;
+  uint8_t count = 0;
+  // The arguments as the fast function receives them: literal ones complete (their texts view
+  // the compiled line, which stays as it is while its plan lives: plans are dropped with the
+  // forms when a run starts), frame variables filled in at each call.
+  std::array<FastArg, kMaxFastArgs> args = {};
+  uint8_t var_count = 0;
+  struct Var {
+    uint8_t arg;
+    uint8_t slot;
+  } vars[kMaxFastArgs] = {};
+};
+
+struct PlanParam {
+  bool is_call = false;
+  PlanCall call;
+  std::vector<ScanStep> steps;  // literal runs and frame variables, when not a call
+};
+
+struct LinePlan {
+  using Run = bool (*)(Level& lv, const LinePlan& plan, const std::string& line);
+  Run run = nullptr;
+  PlanParam param;  // the value of an assignment, a command's (next) parameter
+  // What the runner needs besides: an assignment's variable number (1-35 a frame entry, 36 on a
+  // global) and whether its value may be written straight into it (no literal run or variable
+  // of the value views the variable itself; a fast call reads before it writes), a list number,
+  // the command's action on its parameter.
+  int32_t number = 0;
+  bool in_place = false;
+  void (*act)(Level& lv, const std::string& value) = nullptr;
+  // A literal of the line (GOTO's label) and what looking it up gave, for the label generation.
+  uint32_t literal_at = 0, literal_end = 0;
+  mutable int32_t label_line = 0;
+  mutable uint64_t label_generation = ~uint64_t{0};
+};
+
+// The plan of a compiled line, or nullptr when no fast path covers its shape (made by the
+// command's planner, or here for assignments).
+std::unique_ptr<LinePlan> make_line_plan(const std::string& line, const LineForm& form);
+
+// ---- for planners ---------------------------------------------------------------------------
+// GETPARAM at `pos` (plain walk positions): the parameter as literal runs and frame variables,
+// or as one fast call filling it; `next` receives where GETPARAM leaves the position.
+bool plan_param(const std::string& line, const LineForm& form, size_t pos, PlanParam& out,
+                size_t& next);
+// GETPARAM at `pos` giving one non-empty literal run [at, end) of the line.
+bool plan_literal(const std::string& line, const LineForm& form, size_t pos, uint32_t& at,
+                  uint32_t& end, size_t& next);
+// A command that reads one parameter and then works on its value alone: `act` runs on it.
+bool plan_one_param(const std::string& line, const LineForm& form, LinePlan& plan,
+                    void (*act)(Level& lv, const std::string& value));
+
+// ---- for runners ----------------------------------------------------------------------------
+inline std::string_view step_text(const ScanStep& step, const std::string& line,
+                                  const TLocVars& frame) {
+  return step.kind == ScanStep::kLiteral ? std::string_view(line.data() + step.a, step.b - step.a)
+                                         : std::string_view(frame.v[step.a]);
+}
+
+// The parameter's value into `out`; false when the fast function does not cover the arguments,
+// or memory ran out (the general path then meets that itself). Literal runs and variables are
+// appended to `out` emptied first (it must not be a variable they read, and its content is
+// undefined after false); a fast call overwrites `out` only when it succeeds.
+bool eval_plan_steps(const std::vector<ScanStep>& steps, const std::string& line,
+                     std::string& out);
+
+inline bool eval_plan_call(const PlanCall& call, std::string& out) {
+  if (g_nested_calls >= kMaxNestedCalls) return false;
+  const TLocVars& frame = current_frame();
+  // Only the arguments the call has are copied in (a union leaves the rest unmade).
+  union Args {
+    Args() {}
+    FastArg a[kMaxFastArgs];
+  } args;
+  for (uint8_t i = 0; i < call.count; ++i) std::construct_at(&args.a[i], call.args[i]);
+  for (uint8_t i = 0; i < call.var_count; ++i)
+    args.a[call.vars[i].arg].text = frame.v[call.vars[i].slot];
+  try {
+    return call.fast(std::span<const FastArg>(args.a, call.count), out);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+inline bool eval_plan_param(const PlanParam& p, const std::string& line, std::string& out) {
+  return p.is_call ? eval_plan_call(p.call, out) : eval_plan_steps(p.steps, line, out);
+}
+
+}  // namespace zrn
