@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/ext_speech/voice_calls.h"
 #include "ext-speech/voice_args.h"
 #include "ext-speech/voice_entry.h"
 #include "ext-speech/voice_state.h"
@@ -32,35 +33,6 @@ std::vector<std::string> take_events() {
   std::lock_guard<std::mutex> lock(g_events_mutex);
   return std::exchange(g_events, {});
 }
-
-// A block as the host writes it: items, each ended by NUL, one more NUL; commands get at least
-// eight parameter items after the name.
-std::string block(std::vector<std::string> items, bool command) {
-  if (command) {
-    while (items.size() < 9) items.push_back("");
-  }
-  std::string b;
-  for (const std::string& i : items) {
-    b += i;
-    b += '\0';
-  }
-  b += '\0';
-  return b;
-}
-
-int32_t command(std::vector<std::string> items) {
-  const std::string b = block(std::move(items), true);
-  return voice_command(b.data());
-}
-
-std::string function(std::vector<std::string> items, int32_t* status = nullptr) {
-  const std::string b = block(std::move(items), false);
-  std::string result = voice_function(b.data());
-  if (status != nullptr) *status = voice_status();
-  return result;
-}
-
-std::string error_text() { return function({"VOICE", "ERROR"}); }
 
 class VoiceInterface : public ::testing::Test {
  protected:

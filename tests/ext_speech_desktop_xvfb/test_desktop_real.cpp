@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/ext_speech/voice_calls.h"
 #include "ext-speech/voice_entry.h"
 #include "tests/scripts/harness/script_harness.h"
 
@@ -30,29 +31,6 @@ extern char** environ;
 
 namespace zrn::voice {
 namespace {
-
-std::string block(std::vector<std::string> items, bool command) {
-  if (command) {
-    while (items.size() < 9) items.push_back("");
-  }
-  std::string b;
-  for (const std::string& i : items) {
-    b += i;
-    b += '\0';
-  }
-  b += '\0';
-  return b;
-}
-
-int32_t command(std::vector<std::string> items) {
-  const std::string b = block(std::move(items), true);
-  return voice_command(b.data());
-}
-
-std::string function(std::vector<std::string> items) {
-  const std::string b = block(std::move(items), false);
-  return voice_function(b.data());
-}
 
 std::string ref(pid_t pid) { return "%" + std::to_string(pid); }
 
