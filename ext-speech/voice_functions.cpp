@@ -6,6 +6,7 @@
 #include "ext-speech/audio/audio_input.h"
 #include "ext-speech/audio/microphone.h"
 #include "ext-speech/engine/model_loader.h"
+#include "ext-speech/keys/key_commands.h"
 #include "ext-speech/voice_commands.h"
 #include "ext-speech/voice_state.h"
 #include "support/ascii.h"
@@ -107,7 +108,7 @@ constexpr Function kFunctions[] = {
     {"MONITOR", fn_monitor, false},   {"WINRECT", fn_winrect, false},
     {"FIT", fn_fit, true},            {"ELEVATED", fn_elevated, false},
     {"WINDOW", fn_window, false},     {"FRONT", fn_empty, false},
-    {"ACCESS", fn_empty, false},      {"MICACCESS", fn_micaccess, false},
+    {"ACCESS", ACCESSFUNCTION, false},      {"MICACCESS", fn_micaccess, false},
     {"SYSLANG", fn_syslang, false},
 };
 
@@ -126,7 +127,8 @@ bool FUNCTIONNEEDSENGINE(const std::string& name) {
 }
 
 bool RUNFUNCTION(const std::string& name, ArgReader& args, std::string& result) {
-  // KEYDOWN knows no key names yet: every name is unrecognised.
+  // KEYDOWN also answers 13 for a key name that is not a key.
+  if (name == "KEYDOWN") return KEYDOWNFUNCTION(args, result);
   const Function* f = find_function(name);
   if (f == nullptr) return false;
   f->run(args, result);

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "ext-speech/audio/audio_input.h"
+#include "ext-speech/keys/push_to_talk.h"
 #include "ext-speech/os/os_threads.h"
 #include "ext-speech/recording.h"
 #include "ext-speech/voice_args.h"
@@ -82,6 +83,7 @@ void poll_thread(void*) {
     now = TICKS();
     bool stop_due;
     bool announce_due;
+    bool tap_expired;
     bool idle_reopen;
     {
       StateGuard lock(STATELOCK());
@@ -91,11 +93,14 @@ void poll_thread(void*) {
       stop_due = s.RECORDING && s.STOPAT != 0 && now >= s.STOPAT;
       announce_due = s.RECORDING && !s.RECANNOUNCED && s.PTTSTATE == 1 && now >= s.RECANNOUNCEAT;
       if (announce_due) s.RECANNOUNCED = true;
+      tap_expired = s.RECORDING && s.PTTSTATE == kPttTapped && now >= s.TAPDEADLINE;
     }
     if (announce_due) POSTEVENT("VOICEREC");
     if (stop_due) {
       if (mic().handle != nullptr) DRAINMIC();
       FINISHRECORDING();
+    } else if (tap_expired) {
+      CANCELFOR("appui bref");
     }
     {
       StateGuard lock(STATELOCK());
