@@ -144,14 +144,15 @@ class DesktopKeys : public ::testing::Test {
   KeyLogger logger;
 };
 
-// The hotkey reaches the script as its event and never the application; its modifiers do.
+// The hotkey reaches the script as its event and never the application; its modifiers do. The
+// desktop grants watching and typing (ACCESS).
 TEST_F(DesktopKeys, HotkeyIsSwallowedAndPostsItsEvent) {
   const SpeechCase c;
   std::vector<std::string> seen;
   const ScriptRun r = run_driven(
       c,
       "VOICE HOTKEY,MyHot,ctrl+alt+h\nWAIT 1\n" + step_line(c, "ready") +
-          "WAIT EVENT,15\nWRITELINE CONSOLE,@EVENT()\n" + kStayAWhile,
+          "WAIT EVENT,15\nWRITELINE CONSOLE,@EVENT() [@VOICE(ACCESS)]\n" + kStayAWhile,
       {{"SONVEX_TESTWAV", c.path("none.wav")}},
       [&] {
         if (!wait_for_step(c, "ready")) return;
@@ -159,7 +160,7 @@ TEST_F(DesktopKeys, HotkeyIsSwallowedAndPostsItsEvent) {
         xdotool({"key", "x"});
         seen = logger.keys_until_marker();
       });
-  EXPECT_EQ(r.out, "MYHOT\r\n") << r.err;
+  EXPECT_EQ(r.out, "MYHOT [1]\r\n") << r.err;
   // The modifiers' releases must reach the application, which ends the grab: the key's own
   // release follows them there, its press never does.
   EXPECT_EQ(seen, keys({"+Control_L", "+Alt_L", "-Control_L", "-Alt_L", "-h", "+x", "-x"}));
@@ -184,20 +185,26 @@ TEST_F(DesktopKeys, KeysOfOtherProgramsPass) {
                         "-Escape"}));
 }
 
-// Holding the trigger records (the test file stands in for the microphone); releasing it
-// recognises. Escape while dictating cancels; neither the trigger nor that Escape reaches the
-// application, and the keyboard goes on afterwards.
+// Holding the trigger records (the test file stands in for the microphone), with the key seen
+// held; releasing it recognises. Escape while dictating cancels, also once a double tap has
+// locked the recording; neither the trigger nor that Escape reaches the application, and the
+// keyboard goes on afterwards.
 TEST_F(DesktopKeys, PushToTalkRecordsAndEscapeCancels) {
   const SpeechCase c("detail=1\ntext=spoken with the key\n");
   write_file(c.path("speech.wav"), wav16(16000, 1, std::vector<int16_t>(24000, 3000)));
-  std::vector<std::string> during_recording, during_cancel;
+  std::vector<std::string> during_recording, during_cancel, while_locked;
   const ScriptRun r = run_driven(
       c,
       c.load() + "WAIT 1\nVOICE TRIGGER,TALK,F8\nWAIT 1\n" + step_line(c, "ready") +
-          "WAIT EVENT,10\n%A = @EVENT()\nWAIT EVENT,10\n%B = @EVENT()\n"
-          "WAIT EVENT,20\n%C = @EVENT()\n" + step_line(c, "done") +
+          "WAIT EVENT,10\n%A = @EVENT()\n%K = @VOICE(KEYDOWN,F8)\n"
+          "WAIT EVENT,10\n%B = @EVENT()\n"
+          "WAIT EVENT,20\n%C = @EVENT()\n%L = @VOICE(KEYDOWN,F8)\n" + step_line(c, "done") +
           "WAIT EVENT,10\n%D = @EVENT()\nWAIT EVENT,10\n%E = @EVENT()\n"
-          "WRITELINE CONSOLE,%A %B %C @VOICE(TEXT) %D %E @VOICE(STATUS)\n" + kStayAWhile,
+          "WRITELINE CONSOLE,%A %B %C @VOICE(TEXT) %D %E @VOICE(STATUS) [%K%L]\n" +
+          step_line(c, "locking") +
+          "WAIT EVENT,10\n%A = @EVENT()\nWAIT EVENT,10\n%B = @EVENT()\n"
+          "WAIT EVENT,10\n%C = @EVENT()\nWRITELINE CONSOLE,%A %B %C @VOICE(STATUS)\n" +
+          kStayAWhile,
       {{"SONVEX_TESTWAV", c.path("speech.wav")}},
       [&] {
         if (!wait_for_step(c, "ready")) return;
@@ -211,13 +218,20 @@ TEST_F(DesktopKeys, PushToTalkRecordsAndEscapeCancels) {
         xdotool({"key", "Escape"});
         xdotool({"keyup", "F8"});
         during_cancel = logger.keys_until_marker();
+        // A double tap locks the recording: nothing holds a grab then but Escape's own.
+        if (!wait_for_step(c, "locking")) return;
+        xdotool({"key", "F8", "F8"});
+        std::this_thread::sleep_for(300ms);
+        xdotool({"key", "Escape"});
+        while_locked = logger.keys_until_marker();
       });
   EXPECT_EQ(r.out,
             "VOICEREADY\r\nVOICEREC VOICEBUSY VOICEDONE spoken with the key VOICEREC "
-            "VOICECANCEL READY\r\n")
+            "VOICECANCEL READY [1]\r\nVOICEREC VOICELOCK VOICECANCEL READY\r\n")
       << r.err;
   EXPECT_EQ(during_recording, keys({}));
   EXPECT_EQ(during_cancel, keys({}));
+  EXPECT_EQ(while_locked, keys({}));
 }
 
 }  // namespace
