@@ -234,5 +234,31 @@ TEST_F(DesktopKeys, PushToTalkRecordsAndEscapeCancels) {
   EXPECT_EQ(while_locked, keys({}));
 }
 
+// A lone-modifier trigger records quietly and still reaches the application (it may be the
+// start of a shortcut); a key typed over it is a shortcut, which cancels the recording.
+TEST_F(DesktopKeys, ShortcutOverModifierTriggerCancels) {
+  const SpeechCase c;
+  std::vector<std::string> seen;
+  const ScriptRun r = run_driven(
+      c,
+      c.load() + "WAIT 1\nVOICE TRIGGER,TALK,rctrl\nWAIT 1\n" + step_line(c, "ready") +
+          "WAIT EVENT,10\n%A = @EVENT()\nWAIT EVENT,10\n%B = @EVENT()\n"
+          "WRITELINE CONSOLE,%A %B @VOICE(STATUS)\n" + kStayAWhile,
+      {{"SONVEX_TESTWAV", c.path("none.wav")}},
+      [&] {
+        if (!wait_for_step(c, "ready")) return;
+        xdotool({"keydown", "Control_R"});
+        std::this_thread::sleep_for(500ms);
+        xdotool({"keydown", "c"});
+        xdotool({"keyup", "c"});
+        xdotool({"keyup", "Control_R"});
+        seen = logger.keys_until_marker();
+      });
+  EXPECT_EQ(r.out, "VOICEREADY\r\nVOICEREC VOICECANCEL READY\r\n") << r.err;
+  // xdotool holds Control_L along with Control_R; the left key is no trigger.
+  std::erase_if(seen, [](const std::string& k) { return k.ends_with("Control_L"); });
+  EXPECT_EQ(seen, keys({"+Control_R", "+c", "-c", "-Control_R"}));
+}
+
 }  // namespace
 }  // namespace zrn::test
