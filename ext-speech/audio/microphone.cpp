@@ -100,7 +100,7 @@ void poll_thread(void*) {
       if (mic().handle != nullptr) DRAINMIC();
       FINISHRECORDING();
     } else if (tap_expired) {
-      CANCELFOR("appui bref");
+      CANCELFOR(kCancelShortTap);
     }
     {
       StateGuard lock(STATELOCK());

@@ -19,33 +19,28 @@ using StateGuard = std::lock_guard<std::recursive_mutex>;
 
 std::string flag(bool b) { return b ? "1" : ""; }
 
-void set_held(int32_t trigger, bool held) {
-  StateGuard lock(STATELOCK());
-  VS().TRIGGERKEYS[trigger].held = held;
-}
-
 void testkey_down(int32_t trigger) {
-  set_held(trigger, true);
+  SETTRIGGERHELD(trigger, true);
   PTTPRESS(trigger);
 }
 
 void testkey_up(int32_t trigger) {
-  set_held(trigger, false);
+  SETTRIGGERHELD(trigger, false);
   PTTRELEASE(trigger);
 }
 
 // Another key while the trigger is down: the user was typing a shortcut.
 void testkey_other(int32_t trigger) {
-  set_held(trigger, false);
+  SETTRIGGERHELD(trigger, false);
   bool holding;
   {
     StateGuard lock(STATELOCK());
     holding = VS().PTTSTATE == kPttHeld;
   }
-  if (holding) CANCELFOR("une autre touche pendant la touche de dictee (raccourci)");
+  if (holding) CANCELFOR(kCancelShortcut);
 }
 
-void testkey_escape(int32_t) { CANCELFOR("Echap"); }
+void testkey_escape(int32_t) { CANCELFOR(kCancelEscape); }
 
 struct TestKeyAction {
   const char* name;

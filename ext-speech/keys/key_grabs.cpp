@@ -4,16 +4,12 @@
 
 #include <mutex>
 
+#include "ext-speech/keys/key_hook.h"
 #include "ext-speech/keys/key_names.h"
 #include "ext-speech/keys/push_to_talk.h"
 #include "ext-speech/voice_state.h"
 
 namespace zrn::voice {
-namespace {
-
-constexpr int32_t kEscape = 27;
-
-}  // namespace
 
 KeyGrabSet WANTEDGRABS(const KeyboardMap& map) {
   TTrigger triggers[2];
@@ -35,7 +31,7 @@ KeyGrabSet WANTEDGRABS(const KeyboardMap& map) {
   KeyGrabSet wanted;
   for (int code = map.min_keycode; code <= map.max_keycode && code < 256; ++code) {
     const int32_t vk = map.vk_of[code];
-    bool any = dictating && vk == kEscape;
+    bool any = dictating && vk == kEscapeVk;
     for (const TTrigger& t : triggers) any = any || (t.vk != 0 && SAMEKEY(t.vk, vk));
     if (any) {
       wanted.insert({code, XIAnyModifier});

@@ -14,9 +14,6 @@ namespace {
 
 using StateGuard = std::lock_guard<std::recursive_mutex>;
 
-constexpr int32_t kEscape = 27;
-constexpr const char* kShortcutReason = "une autre touche pendant la touche de dictee (raccourci)";
-
 struct HookView {
   TTrigger triggers[2];
   int32_t hotkey_vk;
@@ -32,11 +29,6 @@ HookView view() {
   const VoiceState& s = VS();
   return {{s.TRIGGERKEYS[0], s.TRIGGERKEYS[1]}, s.HOTKEYVK, s.HOTKEYMODS, s.HOTKEYEVENT,
           s.PTTSTATE, !s.TESTWAVPATH.empty(), s.FIRSTTYPEDAT != 0};
-}
-
-void set_held(int32_t trigger, bool held) {
-  StateGuard lock(STATELOCK());
-  VS().TRIGGERKEYS[trigger].held = held;
 }
 
 int32_t ptt_state() {
@@ -56,7 +48,7 @@ bool trigger_key(int32_t i, TTrigger t, const THookKey& key, bool down, const Ho
   if (matches && down) {
     if (!t.held && press_counts(t, key.vk)) {
       t.held = true;
-      set_held(i, true);
+      SETTRIGGERHELD(i, true);
       PTTPRESS(i);
     }
     if (!t.held) return false;
@@ -67,13 +59,13 @@ bool trigger_key(int32_t i, TTrigger t, const THookKey& key, bool down, const Ho
   }
   if (matches) {
     if (!t.held) return false;  // its down reached the application: so does its up
-    set_held(i, false);
+    SETTRIGGERHELD(i, false);
     PTTRELEASE(i);
     return !t.modOnly;
   }
   if (down && !ISMODIFIERKEY(key.vk) && t.held && t.modOnly) {
-    set_held(i, false);
-    if (ptt_state() == kPttHeld) CANCELFOR(kShortcutReason);
+    SETTRIGGERHELD(i, false);
+    if (ptt_state() == kPttHeld) CANCELFOR(kCancelShortcut);
   }
   return false;
 }
@@ -92,14 +84,14 @@ bool KEYHOOK(int32_t code, int32_t message, const THookKey& key) {
     POSTEVENT(v.hotkey_event);
     swallow = true;
   }
-  if (down && v.ptt_state != kPttIdle && !ISMODIFIERKEY(key.vk) && key.vk != kEscape &&
+  if (down && v.ptt_state != kPttIdle && !ISMODIFIERKEY(key.vk) && key.vk != kEscapeVk &&
       !SAMEKEY(v.triggers[0].vk, key.vk) && !SAMEKEY(v.triggers[1].vk, key.vk)) {
     StateGuard lock(STATELOCK());
     VS().USERKEYAT = KEYNOW();
     VS().USERKEY = key.vk;
   }
-  if (down && key.vk == kEscape && v.ptt_state != kPttIdle) {
-    CANCELFOR("Echap");
+  if (down && key.vk == kEscapeVk && v.ptt_state != kPttIdle) {
+    CANCELFOR(kCancelEscape);
     return true;
   }
   for (int32_t i = 0; i < 2; ++i) {

@@ -12,6 +12,7 @@ inline constexpr int32_t kKeyDownMessage = 256;
 inline constexpr int32_t kSysKeyDownMessage = 260;
 inline constexpr int32_t kKeyUpMessage = 257;
 inline constexpr int32_t kUnmappedVk = 233;  // a keycode that types no known key
+inline constexpr int32_t kEscapeVk = 27;
 
 struct THookKey {
   int32_t vk = 0;

@@ -73,6 +73,11 @@ void PTTRELEASE(int32_t trigger) {
   if (stop) STOPRECORDING();
 }
 
+void SETTRIGGERHELD(int32_t trigger, bool held) {
+  StateGuard lock(STATELOCK());
+  VS().TRIGGERKEYS[trigger].held = held;
+}
+
 void CANCELFOR(const char* reason) {
   {
     StateGuard lock(STATELOCK());

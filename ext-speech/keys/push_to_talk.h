@@ -17,10 +17,18 @@ inline constexpr int64_t kHoldMs = 300;
 // A tap not followed by a second press this soon is dropped by the poll thread.
 inline constexpr int64_t kTapWindowMs = 400;
 
+// Why a recording was cancelled, as the live log tells it.
+inline constexpr const char* kCancelShortcut =
+    "une autre touche pendant la touche de dictee (raccourci)";
+inline constexpr const char* kCancelEscape = "Echap";
+inline constexpr const char* kCancelShortTap = "appui bref";
+
 void PTTPRESS(int32_t trigger);
 void PTTRELEASE(int32_t trigger);
+// The trigger's key is down (the keyboard watcher's and TESTKEY's flag).
+void SETTRIGGERHELD(int32_t trigger, bool held);
 
-// Cancels with the reason the live log shows. Call with no lock held.
+// Cancels with that reason. Call with no lock held.
 void CANCELFOR(const char* reason);
 
 }  // namespace zrn::voice
