@@ -16,6 +16,7 @@
 #include "ext-speech/keys/keyboard_thread.h"
 #include "ext-speech/keys/own_window.h"
 #include "ext-speech/voice_state.h"
+#include "tests/ext_speech_xvfb/x_connection.h"
 #include "tests/scripts/harness/script_harness.h"
 
 namespace zrn::voice {
@@ -54,7 +55,7 @@ Window mapped_window(Display* d, unsigned long pid) {
 TEST(ClickStamps, OnlyClicksOutsideOwnWindows) {
   if (std::getenv("DISPLAY") == nullptr || ::access("/usr/bin/xdotool", X_OK) != 0)
     GTEST_SKIP() << "needs the Xvfb fixture and xdotool (tools/deps/ui-tests.txt)";
-  Display* d = XOpenDisplay(nullptr);
+  Display* d = test::open_test_display();
   ASSERT_NE(d, nullptr);
   VOICEINIT();
   const Window own = mapped_window(d, static_cast<unsigned long>(::getpid()));

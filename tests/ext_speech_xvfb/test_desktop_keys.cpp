@@ -19,6 +19,7 @@
 
 #include "tests/ext_speech/speech_case.h"
 #include "tests/ext_speech/wav_builder.h"
+#include "tests/ext_speech_xvfb/x_connection.h"
 
 namespace zrn::test {
 namespace {
@@ -40,7 +41,7 @@ void xdotool(const std::vector<std::string>& args) {
 class KeyLogger {
  public:
   KeyLogger() {
-    m_d = XOpenDisplay(nullptr);
+    m_d = open_test_display();
     if (m_d == nullptr) return;
     m_w = XCreateSimpleWindow(m_d, DefaultRootWindow(m_d), 20, 20, 200, 100, 0, 0, 0);
     XSelectInput(m_d, m_w, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
@@ -128,6 +129,15 @@ std::vector<std::string> keys(std::initializer_list<const char*> names) {
 
 class DesktopKeys : public ::testing::Test {
  protected:
+  // One connection stays open from the first test to the last, so the server never starts
+  // afresh between them.
+  static void SetUpTestSuite() {
+    if (display() != nullptr) s_keep_server = open_test_display();
+  }
+  static void TearDownTestSuite() {
+    if (s_keep_server != nullptr) XCloseDisplay(s_keep_server);
+    s_keep_server = nullptr;
+  }
   void SetUp() override {
     if (display() == nullptr || ::access("/usr/bin/xdotool", X_OK) != 0)
       GTEST_SKIP() << "needs the Xvfb fixture and xdotool (tools/deps/ui-tests.txt)";
@@ -142,6 +152,7 @@ class DesktopKeys : public ::testing::Test {
     return done.get();
   }
   KeyLogger logger;
+  static inline Display* s_keep_server = nullptr;
 };
 
 // The hotkey reaches the script as its event and never the application; its modifiers do. The
