@@ -9,6 +9,8 @@
 #include "ext-speech/engine/model_loader.h"
 #include "ext-speech/audio/wav_reader.h"
 #include "ext-speech/desktop/desktop_calls.h"
+#include "ext-speech/keys/key_commands.h"
+#include "ext-speech/keys/keyboard_thread.h"
 #include "ext-speech/recognition/final_recognition.h"
 #include "ext-speech/recording.h"
 #include "ext-speech/lexicon/lexicon.h"
@@ -83,17 +85,6 @@ void cmd_lexicon(CommandCall& c) {
   LOADLEXICON(c.args.next());
 }
 
-// No key specification is known yet, so none parses.
-void cmd_trigger(CommandCall& c) {
-  const std::string kind = c.args.next_upper();
-  c.args.next_trimmed();
-  if (kind != "TALK" && kind != "CMD") {
-    c.result = kStatusMissingParameter;
-    return;
-  }
-  SETERROR("Unknown key");
-}
-
 void cmd_keep(CommandCall& c) {
   const std::string folder = c.args.next_trimmed();
   StateGuard lock(STATELOCK());
@@ -105,28 +96,6 @@ void cmd_mic(CommandCall& c) {
   StateGuard lock(STATELOCK());
   VS().MICNAME = name;
   VS().MICREOPEN = true;
-}
-
-void cmd_testkey(CommandCall& c) {
-  bool allowed;
-  {
-    StateGuard lock(STATELOCK());
-    allowed = !VS().TESTWAVPATH.empty();
-  }
-  if (!allowed) {
-    c.result = kStatusUnknownSubCommand;
-    return;
-  }
-  c.args.next_upper();
-  const std::string action = c.args.next_upper();
-  // The key tables are not built, so DOWN and UP press nothing; OTHER still cancels a recording
-  // held with the key, ESC any recording.
-  bool held;
-  {
-    StateGuard lock(STATELOCK());
-    held = VS().PTTSTATE == 1;
-  }
-  if (action == "ESC" || (action == "OTHER" && held)) CANCELRECORDING();
 }
 
 void cmd_start(CommandCall& c) {
@@ -245,15 +214,16 @@ void cmd_stream(CommandCall& c) {
   if (interval >= 1 && interval < 300) interval = 300;
   passes = clamp(passes, 2, 6);
   if (forced_cut < cut_search + 32000) forced_cut = cut_search + 32000;
-  StateGuard lock(STATELOCK());
-  VoiceState& s = VS();
-  s.LIVEINTERVAL = interval;
-  s.AGREEPASSES = passes;
-  s.CUTSEARCHAT = cut_search;
-  s.FORCECUTAT = forced_cut;
+  {
+    StateGuard lock(STATELOCK());
+    VoiceState& s = VS();
+    s.LIVEINTERVAL = interval;
+    s.AGREEPASSES = passes;
+    s.CUTSEARCHAT = cut_search;
+    s.FORCECUTAT = forced_cut;
+  }
+  ENSUREKEYBOARDTHREAD();
 }
-
-void cmd_nothing(CommandCall&) {}
 
 void cmd_askmic(CommandCall&) {
   StateGuard lock(STATELOCK());
@@ -269,14 +239,14 @@ struct SubCommand {
 
 constexpr SubCommand kSubCommands[] = {
     {"LOAD", cmd_load},         {"LANGUAGE", cmd_language},   {"PROMPT", cmd_prompt},
-    {"CPROMPT", cmd_cprompt},   {"LEXICON", cmd_lexicon},     {"TRIGGER", cmd_trigger},
-    {"KEEP", cmd_keep},         {"MIC", cmd_mic},             {"TESTKEY", cmd_testkey},
+    {"CPROMPT", cmd_cprompt},   {"LEXICON", cmd_lexicon},     {"TRIGGER", TRIGGERCOMMAND},
+    {"KEEP", cmd_keep},         {"MIC", cmd_mic},             {"TESTKEY", TESTKEYCOMMAND},
     {"START", cmd_start},       {"STOP", cmd_stop},           {"CANCEL", cmd_cancel},
     {"REDO", cmd_redo},         {"FILE", cmd_file},           {"TYPE", TYPESUBCOMMAND},
     {"RETYPE", RETYPESUBCOMMAND},    {"LIVEMODEL", cmd_livemodel}, {"LIVELOG", cmd_livelog},
     {"LIVENOTE", LIVENOTESUBCOMMAND},  {"STREAM", cmd_stream},       {"KEY", KEYSUBCOMMAND},
-    {"ASKACCESS", cmd_nothing}, {"ASKMIC", cmd_askmic},       {"ACTIVATE", cmd_activate},
-    {"HOTKEY", cmd_nothing},    {"LAUNCH", cmd_launch},       {"PILL", cmd_pill},
+    {"ASKACCESS", ASKACCESSCOMMAND}, {"ASKMIC", cmd_askmic},       {"ACTIVATE", cmd_activate},
+    {"HOTKEY", HOTKEYCOMMAND}, {"LAUNCH", cmd_launch},       {"PILL", cmd_pill},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ext-speech/audio/microphone.h"
 #include "ext-speech/desktop/desktop_calls.h"
 #include "ext-speech/engine/model_loader.h"
+#include "ext-speech/keys/key_commands.h"
 #include "ext-speech/recognition/live_pass.h"
 #include "ext-speech/voice_commands.h"
 #include "ext-speech/voice_state.h"
@@ -33,7 +34,6 @@ void fn_device(ArgReader&, std::string& r) { r = VS().DEVICENAME; }
 void fn_gpu(ArgReader&, std::string& r) { r = VS().GPUNAME; }
 void fn_engine(ArgReader&, std::string& r) { r = VS().ENGINEDIR; }
 void fn_error(ArgReader&, std::string& r) { r = VS().ERRORTEXT; }
-void fn_empty(ArgReader&, std::string& r) { r.clear(); }
 void fn_peak(ArgReader&, std::string& r) { r = decimal(VS().PEAKLEVEL); }
 void fn_kept(ArgReader&, std::string& r) { r = VS().KEPTNAME; }
 void fn_promptkept(ArgReader&, std::string& r) { r = decimal(VS().PROMPTKEPT); }
@@ -81,7 +81,7 @@ constexpr Function kFunctions[] = {
     {"MONITOR", fn_monitor, false},   {"WINRECT", fn_winrect, false},
     {"FIT", fn_fit, true},            {"ELEVATED", fn_elevated, false},
     {"WINDOW", fn_window, false},     {"FRONT", fn_front, false},
-    {"ACCESS", fn_empty, false},      {"MICACCESS", fn_micaccess, false},
+    {"ACCESS", ACCESSFUNCTION, false},      {"MICACCESS", fn_micaccess, false},
     {"SYSLANG", fn_syslang, false},
 };
 
@@ -100,7 +100,8 @@ bool FUNCTIONNEEDSENGINE(const std::string& name) {
 }
 
 bool RUNFUNCTION(const std::string& name, ArgReader& args, std::string& result) {
-  // KEYDOWN knows no key names yet: every name is unrecognised.
+  // KEYDOWN also answers 13 for a key name that is not a key.
+  if (name == "KEYDOWN") return KEYDOWNFUNCTION(args, result);
   const Function* f = find_function(name);
   if (f == nullptr) return false;
   f->run(args, result);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/ext/ext_interface.h"
+#include "ext-speech/keys/key_trigger.h"
 
 namespace zrn::voice {
 
@@ -126,6 +127,14 @@ struct VoiceState {
   std::vector<std::vector<std::string>> PASSHISTORY;  // newest last, at most AGREEPASSES
   std::vector<std::string> STABLEWORDS;
   int32_t PASSCOUNT = 0;  // passes merged since the recording started
+
+  // Push-to-talk triggers (0 talk, 1 command), the hotkey and the push-to-talk timing.
+  TTrigger TRIGGERKEYS[2];
+  std::string HOTKEYEVENT;
+  int32_t HOTKEYVK = 0;
+  uint32_t HOTKEYMODS = 0;
+  int64_t PRESSAT = 0;
+  int64_t TAPDEADLINE = 0;
 };
 
 // Settings fixed at library start-up (environment); read without a lock.

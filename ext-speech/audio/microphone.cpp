@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ext-speech/audio/audio_input.h"
+#include "ext-speech/keys/push_to_talk.h"
 #include "ext-speech/os/os_threads.h"
 #include "ext-speech/recognition/live_pass.h"
 #include "ext-speech/recording.h"
@@ -85,6 +86,7 @@ void poll_thread(void*) {
     now = TICKS();
     bool stop_due;
     bool announce_due;
+    bool tap_expired;
     bool idle_reopen;
     std::unique_ptr<TLivePass> pass;
     {
@@ -95,12 +97,15 @@ void poll_thread(void*) {
       stop_due = s.RECORDING && s.STOPAT != 0 && now >= s.STOPAT;
       announce_due = s.RECORDING && !s.RECANNOUNCED && s.PTTSTATE == 1 && now >= s.RECANNOUNCEAT;
       if (announce_due) s.RECANNOUNCED = true;
+      tap_expired = s.RECORDING && s.PTTSTATE == kPttTapped && now >= s.TAPDEADLINE;
     }
     if (pass) STARTLIVEPASS(std::move(pass));
     if (announce_due) POSTEVENT("VOICEREC");
     if (stop_due) {
       if (mic().handle != nullptr) DRAINMIC();
       FINISHRECORDING();
+    } else if (tap_expired) {
+      CANCELFOR(kCancelShortTap);
     }
     {
       StateGuard lock(STATELOCK());

@@ -17,8 +17,9 @@ start=$(( 100 + RANDOM % 800 ))
 for (( i = 0; i < 50; i++ )); do
   n=$(( start + i ))
   [ -e "/tmp/.X$n-lock" ] && continue
-  # Detached from ctest's pipes, or ctest would wait for the server to close them.
-  setsid Xvfb ":$n" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp </dev/null >"$log" 2>&1 &
+  # Detached from ctest's pipes, or ctest would wait for the server to close them. -noreset: a
+  # server that starts afresh when its last client leaves refuses the next test meanwhile.
+  setsid Xvfb ":$n" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset </dev/null >"$log" 2>&1 &
   pid=$!
   for (( t = 0; t < 100; t++ )); do
     if ! kill -0 "$pid" 2>/dev/null; then break; fi  # the number was taken meanwhile

@@ -41,6 +41,8 @@ class VoiceInterface : public ::testing::Test {
     ::unsetenv("SONVEX_LOG");
     // Typing stays inside the test, whatever display the machine has.
     ::setenv("SONVEX_NODELIVER", "1", 1);
+    // No desktop: ACCESS is empty, and the keyboard watcher reaches no real display.
+    ::unsetenv("DISPLAY");
     // An empty ALSA configuration: no capture device, whatever the machine has.
     ::setenv("ALSA_CONFIG_PATH", "/dev/null", 1);
     int32_t mp = -1;
@@ -85,7 +87,7 @@ TEST_F(VoiceInterface, SubCommandsBeforeLoad) {
       {"cprompt", {"VOICE", "CPROMPT", "c"}, 0, ""},
       {"lexicon", {"VOICE", "LEXICON", "word"}, 0, ""},
       {"trigger.bad_kind", {"VOICE", "TRIGGER", "OTHER", "F5"}, 2, ""},
-      {"trigger.unknown_key", {"VOICE", "TRIGGER", "talk", "NOKEY"}, -1, "Unknown key"},
+      {"trigger.unknown_key", {"VOICE", "TRIGGER", "talk", "NOKEY"}, -1, "Unknown key: NOKEY"},
       {"keep", {"VOICE", "KEEP", "/tmp/x"}, 0, ""},
       {"mic", {"VOICE", "MIC", "Built-in"}, 0, ""},
       {"testkey.without_testwav", {"VOICE", "TESTKEY", "TALK", "DOWN"}, 14, ""},

@@ -70,7 +70,9 @@ TEST_F(TypingKeys, TextArrivesWithItsKeysymsAndNoModifiers) {
     if (!in_line_feed) {
       EXPECT_EQ(keys[i].state & kAnyModifier, 0u);
       EXPECT_EQ(keys[i].press, i % 2 == 0);
-      if (i % 2 == 1) EXPECT_EQ(keys[i].keycode, keys[i - 1].keycode);
+      if (i % 2 == 1) {
+        EXPECT_EQ(keys[i].keycode, keys[i - 1].keycode);
+      }
     }
   }
   // Shift down, Return down with Shift, Return up, Shift up.
@@ -110,8 +112,8 @@ TEST_F(TypingKeys, KeyCombinationsPressAndReleaseInOrder) {
       {false, XK_a},        {false, XK_Shift_L}, {false, XK_Control_L}};
   std::vector<std::pair<bool, unsigned long>> expected = once;
   expected.insert(expected.end(), once.begin(), once.end());
-  expected.push_back({true, XK_F5});
-  expected.push_back({false, XK_F5});
+  const std::pair<bool, unsigned long> f5[] = {{true, XK_F5}, {false, XK_F5}};
+  expected.insert(expected.end(), std::begin(f5), std::end(f5));
   EXPECT_EQ(got, expected);
   EXPECT_EQ(MODIFIERSTATE(), 0u);
 }
@@ -169,7 +171,9 @@ TEST_F(TypingKeys, ErasingReleasesHeldModifiers) {
   std::vector<std::pair<bool, unsigned long>> got;
   for (const ReceivedKey& k : m_window.keys()) {
     got.push_back({k.press, k.keysym});
-    if (k.keysym == XK_BackSpace) EXPECT_EQ(k.state & kAnyModifier, 0u);
+    if (k.keysym == XK_BackSpace) {
+      EXPECT_EQ(k.state & kAnyModifier, 0u);
+    }
   }
   const std::vector<std::pair<bool, unsigned long>> expected = {
       {true, XK_Control_L}, {false, XK_Control_L}, {true, XK_BackSpace},
