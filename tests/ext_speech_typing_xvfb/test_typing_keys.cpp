@@ -107,13 +107,13 @@ TEST_F(TypingKeys, KeyCombinationsPressAndReleaseInOrder) {
   KEYCOMMAND("F5", 0);
   std::vector<std::pair<bool, unsigned long>> got;
   for (const ReceivedKey& k : m_window.keys()) got.push_back({k.press, k.keysym});
-  const std::vector<std::pair<bool, unsigned long>> once = {
+  // The combination twice, then F5 alone.
+  const std::vector<std::pair<bool, unsigned long>> expected = {
       {true, XK_Control_L}, {true, XK_Shift_L}, {true, XK_a},
-      {false, XK_a},        {false, XK_Shift_L}, {false, XK_Control_L}};
-  std::vector<std::pair<bool, unsigned long>> expected = once;
-  expected.insert(expected.end(), once.begin(), once.end());
-  const std::pair<bool, unsigned long> f5[] = {{true, XK_F5}, {false, XK_F5}};
-  expected.insert(expected.end(), std::begin(f5), std::end(f5));
+      {false, XK_a},        {false, XK_Shift_L}, {false, XK_Control_L},
+      {true, XK_Control_L}, {true, XK_Shift_L}, {true, XK_a},
+      {false, XK_a},        {false, XK_Shift_L}, {false, XK_Control_L},
+      {true, XK_F5},        {false, XK_F5}};
   EXPECT_EQ(got, expected);
   EXPECT_EQ(MODIFIERSTATE(), 0u);
 }
