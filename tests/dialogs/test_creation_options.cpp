@@ -402,7 +402,9 @@ TEST(CreationOptions, AddLinesAgainstWhatTheySet) {
     const std::string name = after_type.substr(0, after_type.find(','));
     TControl* c = d.element(name);
     ASSERT_NE(c, nullptr);
-    if (!r.size.empty()) EXPECT_EQ(std::to_string(c->Width()) + " x " + std::to_string(c->Height()), r.size);
+    if (!r.size.empty()) {
+      EXPECT_EQ(std::to_string(c->Width()) + " x " + std::to_string(c->Height()), r.size);
+    }
     if (r.check) r.check(d, *c);
   }
   CLEAREVENTS();
