@@ -131,10 +131,11 @@ class DictationFlow : public ::testing::Test {
   }
 
   // Loads, makes the pill, and types live on every VOICEPARTIAL; on VOICEDONE corrects to the
-  // final text. The test holds the trigger (`key` for xdotool) until the stable text is whole,
-  // does `during` and releases it.
+  // final text. The test starts the recording with the xdotool keys `start` (holding the trigger,
+  // by default), waits until the stable text is whole, does `during` and ends it with `end`.
   Dictation dictate(const std::function<void()>& during, const std::string& trigger = "F8",
-                    const std::string& key = "F8") {
+                    const std::vector<std::string>& start = {"keydown", "F8"},
+                    const std::vector<std::string>& end = {"keyup", "F8"}) {
     const SpeechCase c(kEngine);
     std::vector<int16_t> loud(16000 * 20);
     for (size_t i = 0; i < loud.size(); ++i) loud[i] = i % 2 ? 12000 : -12000;
@@ -174,10 +175,10 @@ class DictationFlow : public ::testing::Test {
                           {"SONVEX_TESTWAV", c.path("speech.wav")}});
     });
     if (wait_for(c, "step=ready")) {
-      xdotool({"keydown", key});
+      xdotool(start);
       wait_for(c, std::string("stable=") + kStable + "\n");
       during();
-      xdotool({"keyup", key});
+      xdotool(end);
     }
     d.run = done.get();
     watch.stop();
@@ -209,6 +210,16 @@ std::vector<unsigned long> pressed(const std::vector<ReceivedKey>& keys, size_t 
   return out;
 }
 
+// The end of the dictation: Left to the accent, Delete, the letter, Right back, the rest.
+std::vector<unsigned long> correction_keys() {
+  std::vector<unsigned long> keys(9, XK_Left);
+  keys.push_back(XK_Delete);
+  keys.push_back(0xE0);
+  keys.insert(keys.end(), 8, XK_Right);
+  for (char ch : std::string(" merci.")) keys.push_back(static_cast<unsigned long>(ch));
+  return keys;
+}
+
 size_t first_press_of(const std::vector<ReceivedKey>& keys, unsigned long keysym) {
   for (size_t i = 0; i < keys.size(); ++i) {
     if (keys[i].press && keys[i].keysym == keysym) return i;
@@ -217,10 +228,11 @@ size_t first_press_of(const std::vector<ReceivedKey>& keys, unsigned long keysym
 }
 
 // Held F8: the stable words arrive live; released: the final text, the accent put in place
-// (Left to it, Delete, the letter, Right back) and the rest typed. The pill never took the focus
-// and the live log tells the correction.
+// (Left to it, Delete, the letter, Right back) and the rest typed. A click on the pill meanwhile
+// is no user input in the application; the pill never took the focus, and the live log tells
+// the correction.
 TEST_F(DictationFlow, LiveTextThenCorrectionInPlace) {
-  const Dictation d = dictate([] {});
+  const Dictation d = dictate([] { xdotool({"mousemove", "200", "40", "click", "1"}); });
   EXPECT_EQ(d.run.exit_code, 0) << d.run.err;
   EXPECT_EQ(d.run.out,
             "VOICEREADY\r\nVOICEREC\r\nVOICEBUSY\r\nVOICEDONE\r\n"
@@ -228,12 +240,7 @@ TEST_F(DictationFlow, LiveTextThenCorrectionInPlace) {
   EXPECT_EQ(edited_text(d.keys), kFinal);
   const size_t correction = first_press_of(d.keys, XK_Left);
   EXPECT_EQ(edited_text({d.keys.begin(), d.keys.begin() + correction}), U"bonjour a tous et");
-  std::vector<unsigned long> expected(9, XK_Left);
-  expected.push_back(XK_Delete);
-  expected.push_back(0xE0);
-  expected.insert(expected.end(), 8, XK_Right);
-  for (char ch : std::string(" merci.")) expected.push_back(static_cast<unsigned long>(ch));
-  EXPECT_EQ(pressed(d.keys, correction), expected);
+  EXPECT_EQ(pressed(d.keys, correction), correction_keys());
   EXPECT_TRUE(d.pill_seen);
   EXPECT_FALSE(d.focus_lost);
   EXPECT_NE(d.live_log.find("tape au fil : bonjour a tous et\r\n"
@@ -271,7 +278,7 @@ TEST_F(DictationFlow, UserKeyBlocksTheCorrection) {
 // typed while it is held (the application would get Ctrl+B, Ctrl+O...); the whole text comes on
 // release, with no modifier.
 TEST_F(DictationFlow, NothingTypedUnderAHeldModifierTrigger) {
-  const Dictation d = dictate([] {}, "rctrl", "Control_R");
+  const Dictation d = dictate([] {}, "rctrl", {"keydown", "Control_R"}, {"keyup", "Control_R"});
   EXPECT_EQ(d.run.exit_code, 0) << d.run.err;
   EXPECT_EQ(d.run.out,
             "VOICEREADY\r\nVOICEREC\r\nVOICEBUSY\r\nVOICEDONE\r\n"
@@ -286,6 +293,18 @@ TEST_F(DictationFlow, NothingTypedUnderAHeldModifierTrigger) {
                             "tape comme sans l'option\r\n"),
             std::string::npos)
       << d.live_log;
+}
+
+// A double tap locks the recording hands-free: the text is typed live with no key held, and the
+// next press ends the dictation with the same correction.
+TEST_F(DictationFlow, LockedDictation) {
+  const Dictation d = dictate([] {}, "F8", {"key", "F8", "F8"}, {"key", "F8"});
+  EXPECT_EQ(d.run.exit_code, 0) << d.run.err;
+  EXPECT_EQ(d.run.out,
+            "VOICEREADY\r\nVOICEREC\r\nVOICELOCK\r\nVOICEBUSY\r\nVOICEDONE\r\n"
+            "bonjour \xC3\xA0 tous et merci.|1|1|1\r\n");
+  EXPECT_EQ(edited_text(d.keys), kFinal);
+  EXPECT_EQ(pressed(d.keys, first_press_of(d.keys, XK_Left)), correction_keys());
 }
 
 }  // namespace
