@@ -41,13 +41,13 @@ void xdotool(const std::vector<std::string>& args) {
 }
 
 // The passes agree two by two on a growing sentence; the final recognition hears it whole, with
-// the accent the passes missed.
+// the accent the passes missed. The comma travels through the script's parameters as it is.
 const char* const kEngine =
-    "text=bonjour \xC3\xA0 tous et merci.\n"
-    "live_text=bonjour a\nlive_text=bonjour a tous\nlive_text=bonjour a tous et\n"
-    "live_text=bonjour a tous et merci\n";
-const char* const kStable = "bonjour a tous et";
-const char32_t* const kFinal = U"bonjour \u00e0 tous et merci.";
+    "text=bonjour, \xC3\xA0 tous et merci.\n"
+    "live_text=bonjour, a\nlive_text=bonjour, a tous\nlive_text=bonjour, a tous et\n"
+    "live_text=bonjour, a tous et merci\n";
+const char* const kStable = "bonjour, a tous et";
+const char32_t* const kFinal = U"bonjour, \u00e0 tous et merci.";
 
 // Watches the display while the script runs: whether the pill appeared and whether the focus
 // ever left the window that had it at the start.
@@ -131,7 +131,7 @@ class DictationFlow : public ::testing::Test {
   }
 
   // Loads, makes the pill, and types live on every VOICEPARTIAL; on VOICEDONE corrects to the
-  // final text. The test starts the recording with the xdotool keys `start` (holding the trigger,
+  // final text, on VOICECANCEL takes the live text back. The test starts the recording with the xdotool keys `start` (holding the trigger,
   // by default), waits until the stable text is whole, does `during` and ends it with `end`.
   Dictation dictate(const std::function<void()>& during, const std::string& trigger = "F8",
                     const std::vector<std::string>& start = {"keydown", "F8"},
@@ -163,6 +163,11 @@ class DictationFlow : public ::testing::Test {
         "IF @equal(%E,VOICEDONE)\n"
         "VOICE RETYPE,@VOICE(TEXT),1\n"
         "WRITELINE CONSOLE,@VOICE(TEXT)|@VOICE(BACK)|@VOICE(CASEFIX)|@VOICE(TYPED)\n"
+        "GOTO FINISH\n"
+        "END\n"
+        "IF @equal(%E,VOICECANCEL)\n"
+        "VOICE RETYPE,,1\n"
+        "WRITELINE CONSOLE,@VOICE(BACK)|@VOICE(TYPED)\n"
         "GOTO FINISH\n"
         "END\n"
         "GOTO NEXT\n"
@@ -236,15 +241,15 @@ TEST_F(DictationFlow, LiveTextThenCorrectionInPlace) {
   EXPECT_EQ(d.run.exit_code, 0) << d.run.err;
   EXPECT_EQ(d.run.out,
             "VOICEREADY\r\nVOICEREC\r\nVOICEBUSY\r\nVOICEDONE\r\n"
-            "bonjour \xC3\xA0 tous et merci.|1|1|1\r\n");
+            "bonjour, \xC3\xA0 tous et merci.|1|1|1\r\n");
   EXPECT_EQ(edited_text(d.keys), kFinal);
   const size_t correction = first_press_of(d.keys, XK_Left);
-  EXPECT_EQ(edited_text({d.keys.begin(), d.keys.begin() + correction}), U"bonjour a tous et");
+  EXPECT_EQ(edited_text({d.keys.begin(), d.keys.begin() + correction}), U"bonjour, a tous et");
   EXPECT_EQ(pressed(d.keys, correction), correction_keys());
   EXPECT_TRUE(d.pill_seen);
   EXPECT_FALSE(d.focus_lost);
-  EXPECT_NE(d.live_log.find("tape au fil : bonjour a tous et\r\n"
-                            "final       : bonjour \xC3\xA0 tous et merci.\r\n"
+  EXPECT_NE(d.live_log.find("tape au fil : bonjour, a tous et\r\n"
+                            "final       : bonjour, \xC3\xA0 tous et merci.\r\n"
                             "relachement : correction sur place : 1 endroit(s), 1 caractere(s) "
                             "remplace(s), puis la suite\r\n"),
             std::string::npos)
@@ -264,8 +269,8 @@ TEST_F(DictationFlow, UserKeyBlocksTheCorrection) {
   EXPECT_EQ(d.run.exit_code, 0) << d.run.err;
   EXPECT_EQ(d.run.out,
             "VOICEREADY\r\nVOICEREC\r\nVOICEBUSY\r\nVOICEDONE\r\n"
-            "bonjour \xC3\xA0 tous et merci.|0|0|1\r\n");
-  EXPECT_EQ(edited_text(d.keys), U"bonjour a tous et merci.");
+            "bonjour, \xC3\xA0 tous et merci.|0|0|1\r\n");
+  EXPECT_EQ(edited_text(d.keys), U"bonjour, a tous et merci.");
   EXPECT_EQ(first_press_of(d.keys, XK_BackSpace), d.keys.size());
   EXPECT_FALSE(d.focus_lost);
   EXPECT_NE(d.live_log.find("relachement : RETAPE BLOQUEE : rien efface, seule la suite est "
@@ -282,7 +287,7 @@ TEST_F(DictationFlow, NothingTypedUnderAHeldModifierTrigger) {
   EXPECT_EQ(d.run.exit_code, 0) << d.run.err;
   EXPECT_EQ(d.run.out,
             "VOICEREADY\r\nVOICEREC\r\nVOICEBUSY\r\nVOICEDONE\r\n"
-            "bonjour \xC3\xA0 tous et merci.|0|0|1\r\n");
+            "bonjour, \xC3\xA0 tous et merci.|0|0|1\r\n");
   EXPECT_EQ(edited_text(d.keys), kFinal);
   for (const ReceivedKey& k : d.keys) {
     if (k.keysym != XK_Control_L && k.keysym != XK_Control_R) {
@@ -302,9 +307,23 @@ TEST_F(DictationFlow, LockedDictation) {
   EXPECT_EQ(d.run.exit_code, 0) << d.run.err;
   EXPECT_EQ(d.run.out,
             "VOICEREADY\r\nVOICEREC\r\nVOICELOCK\r\nVOICEBUSY\r\nVOICEDONE\r\n"
-            "bonjour \xC3\xA0 tous et merci.|1|1|1\r\n");
+            "bonjour, \xC3\xA0 tous et merci.|1|1|1\r\n");
   EXPECT_EQ(edited_text(d.keys), kFinal);
   EXPECT_EQ(pressed(d.keys, first_press_of(d.keys, XK_Left)), correction_keys());
+}
+
+// Escape while dictating cancels: Escape never reaches the application, and the text typed live
+// is taken back in place.
+TEST_F(DictationFlow, EscapeCancelsAndTakesTheLiveTextBack) {
+  const Dictation d = dictate([] { xdotool({"key", "Escape"}); });
+  EXPECT_EQ(d.run.exit_code, 0) << d.run.err;
+  EXPECT_EQ(d.run.out, "VOICEREADY\r\nVOICEREC\r\nVOICECANCEL\r\n18|1\r\n");
+  EXPECT_EQ(edited_text(d.keys), U"");
+  EXPECT_EQ(first_press_of(d.keys, XK_Escape), d.keys.size());
+  EXPECT_NE(d.live_log.find("final       : \r\nrelachement : correction sur place : 1 "
+                            "endroit(s), 18 caractere(s) remplace(s), puis la suite"),
+            std::string::npos)
+      << d.live_log;
 }
 
 }  // namespace
