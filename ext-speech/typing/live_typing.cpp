@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "ext-speech/desktop/front_app.h"
+#include "ext-speech/keys/key_state.h"
 #include "ext-speech/os/os_text.h"
 #include "ext-speech/os/os_threads.h"
 #include "ext-speech/text/word_align.h"
+#include "ext-speech/typing/key_batch.h"
 #include "ext-speech/typing/live_log.h"
 #include "ext-speech/typing/local_edits.h"
 #include "ext-speech/typing/repeat_keys.h"
@@ -137,6 +139,10 @@ void LIVETYPE(const std::string& text) {
   bool changed = false;
   std::u16string added;
   std::string log_path;
+  // X events carry the modifiers held on the keyboard, so characters typed now would reach the
+  // application as shortcuts (Ctrl+W, Ctrl+A...). While one is held (a modifier trigger, a
+  // trigger combination), nothing is typed: a later pass or the end of the dictation types it.
+  const uint32_t held = DELIVERYOFF() ? 0 : MODIFIERSTATE();
   {
     StateGuard lock(STATELOCK());
     VoiceState& s = VS();
@@ -146,7 +152,7 @@ void LIVETYPE(const std::string& text) {
       changed = true;
       ++s.SUSPENDCOUNT;
       if (s.SUSPENDTEXT.empty()) s.SUSPENDTEXT = text;
-    } else {
+    } else if (held == 0) {
       added = u.substr(typed.size());
       s.LIVETYPED = UTF8OF(u);
       if (!added.empty() && s.FIRSTTYPEDAT == 0) s.FIRSTTYPEDAT = TICKS();
@@ -155,6 +161,10 @@ void LIVETYPE(const std::string& text) {
   }
   if (changed) {
     LOGLINE("[Sonvex] live: the text changed before the end, kept for the end\r\n");
+    return;
+  }
+  if (held != 0) {
+    LOGLINE("[Sonvex] live: modifier held (" + decimal(held) + "), typing waits\r\n");
     return;
   }
   if (!added.empty() && !TYPETEXT(added, true)) {

@@ -8,7 +8,8 @@
 namespace zrn::voice {
 
 // `text` is the whole live text so far; only what it adds to LIVETYPED is typed. A text whose
-// start changed is not typed (kept for the end).
+// start changed is not typed (kept for the end), nor is anything while a
+// modifier is held.
 void LIVETYPE(const std::string& text);
 
 // The end of the dictation: corrects LIVETYPED into `final_text` (erasing only when
