@@ -53,8 +53,10 @@ struct PlanParam {
 };
 
 struct LinePlan {
+  // A run sets neither TRACE nor TERM nor RESET: the interpreter looks at them only after pumps.
   using Run = bool (*)(Level& lv, const LinePlan& plan, const std::string& line);
   Run run = nullptr;
+  bool pumps_always = false;  // the line's pump before it runs (engine/interp/pump_rule.h)
   PlanParam param;  // the value of an assignment, a command's (next) parameter
   // What the runner needs besides: an assignment's variable number (1-35 a frame entry, 36 on a
   // global) and whether its value may be written straight into it (no literal run or variable
