@@ -342,7 +342,7 @@ void fn_compare(Level& lv, std::string& r) { set_truth(r, holds<C>(compare(lv)))
 template <Cmp C>
 bool fast_compare(std::span<const FastArg> args, std::string& r) {
   if (args.empty() || args.size() > 3) return false;
-  const FastArg empty{{}, 0, 0};
+  static constexpr FastArg empty{{}, 0, 0};
   const bool exact = args.size() == 3 && is_exact(args[2].text);
   set_truth(r, holds<C>(compare_values(args[0], args.size() > 1 ? args[1] : empty, exact)));
   return true;

@@ -235,15 +235,6 @@ void fn_mci(Level& lv, std::string&) {
 
 void fn_not(Level& lv, std::string& r) { set_truth(r, GETARG(lv).empty()); }
 
-// Counters are canonical non-negative decimals (no sign, no leading zero): they are stepped digit
-// by digit in the text itself, which gives what converting, adding and formatting would give.
-bool is_canonical(std::string_view s) {
-  if (s.empty() || s.size() > 18 || (s[0] == '0' && s.size() > 1)) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 void step_canonical(std::string& s, int64_t delta) {
   if (delta > 0) {
     size_t i = s.size();
@@ -272,7 +263,7 @@ int64_t stepped(int64_t v, int64_t delta) {
 // SUCC and PRED of the texts that need no general grammar; false (r unchanged) for the others.
 // `r` may be the text `arg` views.
 bool step_plain(std::string_view arg, int64_t delta, std::string& r) {
-  if (is_canonical(arg)) {
+  if (is_canonical_decimal(arg)) {
     if (arg.data() != r.data()) r.assign(arg);
     step_canonical(r, delta);
     return true;

@@ -6,6 +6,7 @@
 
 #include "engine/interp/handler_table.h"
 #include "engine/interp/level.h"
+#include "engine/interp/pump_rule.h"
 #include "engine/interp/trace.h"
 #include "engine/params/line_form.h"
 #include "engine/params/line_plan.h"
@@ -14,15 +15,6 @@
 namespace zrn {
 
 namespace {
-
-// ELSE ELSIF END EXIT GOSUB GOTO IF LIST PARSE REPEAT SHIFT UNTIL WEND WHILE pump at most every
-// 2 ms; every other command lets the interface breathe first.
-constexpr std::array<bool, 256> make_light() {
-  std::array<bool, 256> set{};
-  for (char c : std::string_view("89:<BCGLOT[ade")) set[static_cast<unsigned char>(c)] = true;
-  return set;
-}
-constexpr std::array<bool, 256> kLight = make_light();
 
 void call_user_command(Level& lv, int32_t label_line) {
   if (LLEVEL >= kMaxLevels) {
@@ -101,11 +93,7 @@ void execute_line(Level& lv) {
 }
 
 inline void pump_before(const std::string& src) {
-  if (src.size() >= 2 && src[0] == '_') {
-    if (kLight[static_cast<unsigned char>(src[1])]) pump_if_due(); else PUMPMESSAGES();
-  } else {
-    pump_if_due();
-  }
+  if (pumps_always(src)) PUMPMESSAGES(); else pump_if_due();
 }
 
 // How far the current line got in run_planned_lines.
@@ -113,16 +101,26 @@ enum class LineState { kFresh, kPumped, kExecuted };
 
 // Runs lines whose plans are made, one after the other, for as long as each plan covers its line
 // and the line leaves no error, does not end the level and is not the last: all the general pass
-// would do after such a line is to clear ERRLINE and go on with the next.
+// would do after such a line is to clear ERRLINE and go on with the next. Entered with no trace
+// and no error. A plan's run sets neither TRACE nor TERM nor RESET (line_plan.h), so only a pump
+// (or what held before the first line) can have set them: they are looked at after those lines.
 LineState run_planned_lines(Level& lv, const TScript& script, int32_t count) {
+  bool watch = true;  // TERM or RESET may be set: look after the line
   for (;;) {
     const LinePlan* plan = known_plan(script, lv.line);
     if (!plan) return LineState::kFresh;
-    const std::string& src = script[static_cast<size_t>(lv.line)];
-    pump_before(src);
-    // What the user interface did meanwhile may have started a trace or left an error.
-    if (TRACE || ERRNO != 0 || !plan->run(lv, *plan, src)) return LineState::kPumped;
-    if (ERRNO != 0 || TERM || RESET || lv.line + 1 >= count) return LineState::kExecuted;
+    if (plan->pumps_always || g_pump_countdown == 0) {
+      if (plan->pumps_always) PUMPMESSAGES(); else PUMPIFDUE();
+      // What the user interface did meanwhile may have started a trace or left an error.
+      if (TRACE || ERRNO != 0) return LineState::kPumped;
+      watch = true;
+    } else {
+      --g_pump_countdown;
+    }
+    if (!plan->run(lv, *plan, script[static_cast<size_t>(lv.line)])) return LineState::kPumped;
+    if (ERRNO != 0 || lv.line + 1 >= count || (watch && (TERM || RESET)))
+      return LineState::kExecuted;
+    watch = false;
     ERRLINE = 0;
     ++lv.line;
   }

@@ -4,6 +4,7 @@
 #include "engine/params/line_plan.h"
 
 #include "engine/functions/args.h"
+#include "engine/interp/pump_rule.h"
 #include "engine/params/scanner.h"
 
 namespace zrn {
@@ -175,7 +176,11 @@ std::unique_ptr<LinePlan> make_line_plan(const std::string& line, const LineForm
   } else if (!line.empty() && line[0] == '%') {
     made = plan_assignment(line, form, *plan);
   }
-  if (!made) plan.reset();
+  if (made) {
+    plan->pumps_always = pumps_always(line);
+  } else {
+    plan.reset();
+  }
   return plan;
 }
 

@@ -36,8 +36,9 @@ struct PlanCall {
   uint8_t count = 0;
   // The arguments as the fast function receives them: literal ones complete (their texts view
   // the compiled line, which stays as it is while its plan lives: plans are dropped with the
-  // forms when a run starts), frame variables filled in at each call.
-  std::array<FastArg, kMaxFastArgs> args = {};
+  // forms when a run starts), frame variables filled in here at each call. Filling them in place
+  // is safe because a fast function runs no script, so no call of the same plan can be under way.
+  mutable std::array<FastArg, kMaxFastArgs> args = {};
   uint8_t var_count = 0;
   struct Var {
     uint8_t arg;
@@ -52,8 +53,10 @@ struct PlanParam {
 };
 
 struct LinePlan {
+  // A run sets neither TRACE nor TERM nor RESET: the interpreter looks at them only after pumps.
   using Run = bool (*)(Level& lv, const LinePlan& plan, const std::string& line);
   Run run = nullptr;
+  bool pumps_always = false;  // the line's pump before it runs (engine/interp/pump_rule.h)
   PlanParam param;  // the value of an assignment, a command's (next) parameter
   // What the runner needs besides: an assignment's variable number (1-35 a frame entry, 36 on a
   // global) and whether its value may be written straight into it (no literal run or variable
@@ -101,16 +104,10 @@ bool eval_plan_steps(const std::vector<ScanStep>& steps, const std::string& line
 inline bool eval_plan_call(const PlanCall& call, std::string& out) {
   if (g_nested_calls >= kMaxNestedCalls) return false;
   const TLocVars& frame = current_frame();
-  // Only the arguments the call has are copied in (a union leaves the rest unmade).
-  union Args {
-    Args() {}
-    FastArg a[kMaxFastArgs];
-  } args;
-  for (uint8_t i = 0; i < call.count; ++i) std::construct_at(&args.a[i], call.args[i]);
   for (uint8_t i = 0; i < call.var_count; ++i)
-    args.a[call.vars[i].arg].text = frame.v[call.vars[i].slot];
+    call.args[call.vars[i].arg].text = frame.v[call.vars[i].slot];
   try {
-    return call.fast(std::span<const FastArg>(args.a, call.count), out);
+    return call.fast(std::span<const FastArg>(call.args.data(), call.count), out);
   } catch (const std::bad_alloc&) {
     return false;
   }

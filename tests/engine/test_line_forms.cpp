@@ -325,6 +325,41 @@ TEST(LinePlans, SameOutcomeAsThePlainScanners) {
   set_line_forms_enabled(true);
 }
 
+// A STOP that arrives through the user interface (here a pump that sets RESET, as an event
+// handler would) ends a loop of planned lines right after the line the pump ran before, as it
+// ends the general path.
+constexpr size_t kA = 9, kC = 11;  // the frame entries of %A and %C
+std::string g_value_at_pump;
+void stopping_pump() {
+  // Pumps before the loop has started are let through.
+  if (!g_value_at_pump.empty() || LLEVEL == 0 || current_frame().v[kA].empty()) return;
+  g_value_at_pump = current_frame().v[kA];
+  RESET = true;
+}
+
+TEST(LinePlans, StopFromThePumpEndsPlannedLines) {
+  const std::string script = "%A = 0\n%B = 0\n:L\n%A = @SUCC(%A)\n%B = @SUCC(%B)\n"
+                             "IF @LESS(%A,5000000)\nGOTO L\nEND\n%C = after";
+  for (bool forms : {true, false}) {
+    set_line_forms_enabled(forms);
+    g_value_at_pump.clear();
+    set_message_pump(stopping_pump);
+    std::string a, c;
+    const RunResult r = run_with_groups(script, {}, {}, [&](RunResult&) {
+      a = current_frame().v[kA];
+      c = current_frame().v[kC];
+    });
+    ASSERT_EQ(r.errno_value, 0) << a;
+    set_message_pump(nullptr);
+    ASSERT_FALSE(g_value_at_pump.empty()) << "the loop runs for more than a pump's interval " << a;
+    // The pump ran before one of the loop's lines: at most that line ran after it.
+    const long long at = std::stoll(g_value_at_pump), end = std::stoll(a);
+    EXPECT_TRUE(end == at || end == at + 1) << forms << ": " << at << " then " << end;
+    EXPECT_EQ(c, "");
+  }
+  set_line_forms_enabled(true);
+}
+
 // Lines beyond the size whose segments are kept in a table per position are searched instead.
 TEST(LineForms, LongLineSameOutcome) {
   std::string sum = std::string("%B = @_") + static_cast<char>(function_code("SUM")) + "(";
