@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ext_speech/voice_calls.h"
 #include "ext-speech/os/os_threads.h"
 #include "ext-speech/recording.h"
 #include "ext-speech/voice_entry.h"
@@ -26,18 +27,7 @@ using zrn::test::read_file;
 using zrn::test::TempDir;
 using zrn::test::write_file;
 
-int32_t command(std::vector<std::string> items) {
-  while (items.size() < 9) items.push_back("");
-  std::string b;
-  for (const std::string& i : items) b += i + '\0';
-  b += '\0';
-  return voice_command(b.data());
-}
-
-std::string function(const std::string& name) {
-  const std::string b = std::string("VOICE") + '\0' + name + '\0' + '\0';
-  return voice_function(b.data());
-}
+std::string function(const std::string& name) { return zrn::voice::function({"VOICE", name}); }
 
 const char* const kPresent =
     "present     : illisible (seuls les champs classiques de Windows se lisent)\r\n";

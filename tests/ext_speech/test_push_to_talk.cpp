@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ext_speech/voice_calls.h"
 #include "ext-speech/keys/hotkey_parse.h"
 #include "ext-speech/keys/key_environment.h"
 #include "ext-speech/keys/key_hook.h"
@@ -37,14 +38,6 @@ std::vector<std::string> take_events() {
 }
 int64_t fake_now() { return g_now; }
 uint32_t fake_mods() { return g_mods; }
-
-int32_t command(std::vector<std::string> items) {
-  while (items.size() < 9) items.push_back("");
-  std::string b;
-  for (const std::string& i : items) b += i + '\0';
-  b += '\0';
-  return voice_command(b.data());
-}
 
 TTrigger parsed(const std::string& spec) {
   TTrigger t;
