@@ -34,7 +34,9 @@ void expect_same_reading(const std::string& s) {
     int64_t got = 0, want = 0;
     const bool read = plain_decimal(s, got, max_digits);
     ASSERT_EQ(read, reference_decimal(s, want, max_digits)) << s;
-    if (read) ASSERT_EQ(got, want) << s;
+    if (read) {
+      ASSERT_EQ(got, want) << s;
+    }
   }
   ASSERT_EQ(is_canonical_decimal(s), reference_canonical(s)) << s;
 }
