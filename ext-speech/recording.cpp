@@ -39,7 +39,6 @@ void RESETLIVESTATE(int32_t trigger) {
   s.PASSCOST = 0;
   s.PASSCOUNT = 0;
   s.LIVETYPED.clear();
-  s.LIVETYPEDCOUNT = 0;
   s.CANCELREASON.clear();
   s.FIRSTTYPEDAT = 0;
   s.SUSPENDCOUNT = 0;

@@ -31,7 +31,6 @@ std::string not_ready(const std::string& status) { return "Not ready (" + status
 void clear_live_typed() {
   StateGuard lock(STATELOCK());
   VS().LIVETYPED.clear();
-  VS().LIVETYPEDCOUNT = 0;
 }
 
 int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }

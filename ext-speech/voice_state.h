@@ -104,7 +104,6 @@ struct VoiceState {
   std::string STABLETEXT;
   std::string UNSTABLETEXT;
   std::string LIVETYPED;
-  int32_t LIVETYPEDCOUNT = 0;
   int64_t PASSMS = 0;
   int64_t PASSCOST = 0;
   int32_t BACKCOUNT = 0;

@@ -7,18 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/ext_speech/random_words.h"
 #include "ext-speech/lexicon/lexicon.h"
 
 namespace {
 
-std::string word(uint32_t& seed, size_t length) {
-  std::string w;
-  for (size_t k = 0; k < length; ++k) {
-    seed = seed * 1103515245u + 12345u;
-    w += static_cast<char>('a' + (seed >> 16) % 26);
-  }
-  return w;
-}
+std::string word(uint32_t& seed, size_t length) { return zrn::bench::random_word(seed, length); }
 
 std::string ten_thousand_words(uint32_t& seed) {
   std::string lexicon;

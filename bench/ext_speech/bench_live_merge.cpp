@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ext_speech/random_words.h"
 #include "ext-speech/lexicon/lexicon.h"
 #include "ext-speech/recognition/live_pass.h"
 #include "ext-speech/recording.h"
@@ -18,14 +19,7 @@ namespace {
 
 using namespace zrn::voice;
 
-std::string word(uint32_t& seed, size_t length) {
-  std::string w;
-  for (size_t k = 0; k < length; ++k) {
-    seed = seed * 1103515245u + 12345u;
-    w += static_cast<char>('a' + (seed >> 16) % 26);
-  }
-  return w;
-}
+std::string word(uint32_t& seed, size_t length) { return zrn::bench::random_word(seed, length); }
 
 std::string first_words(const std::vector<std::string>& words, size_t n) {
   std::string out;
