@@ -12,21 +12,6 @@
 namespace zrn::voice {
 namespace {
 
-// Xlib's own handler ends the process on any protocol error, and a window may vanish between
-// two requests at any time. Errors are counted per thread instead: the query connection is used
-// under its lock, so the errors that arrive while a thread syncs are that thread's.
-thread_local int t_errors = 0;
-
-int count_error(Display*, XErrorEvent*) {
-  ++t_errors;
-  return 0;
-}
-
-void ensure_error_handler() {
-  static std::once_flag once;
-  std::call_once(once, [] { XSetErrorHandler(count_error); });
-}
-
 Atom atom(Display* d, const char* name, bool create = false) {
   return XInternAtom(d, name, create ? False : True);
 }
@@ -177,7 +162,6 @@ void send_to_manager(Display* d, Window w, const char* message, long a, long b, 
 }  // namespace
 
 std::vector<XClient> x_clients() {
-  ensure_error_handler();
   std::vector<XClient> clients;
   WITHXDISPLAY([&](Display* d) {
     for (Window w : candidate_windows(d)) {
@@ -201,14 +185,12 @@ std::vector<XClient> x_clients() {
 }
 
 bool x_window_manager_runs() {
-  ensure_error_handler();
   bool runs = false;
   WITHXDISPLAY([&](Display* d) { runs = manager_runs(d); });
   return runs;
 }
 
 int32_t x_active_window_pid() {
-  ensure_error_handler();
   int32_t pid = 0;
   WITHXDISPLAY([&](Display* d) {
     if (manager_runs(d)) {
@@ -228,12 +210,11 @@ int32_t x_active_window_pid() {
 }
 
 bool x_activate_window(uint64_t window) {
-  ensure_error_handler();
   bool done = false;
   WITHXDISPLAY([&](Display* d) {
     const Window w = static_cast<Window>(window);
     const bool managed = manager_runs(d);
-    t_errors = 0;
+    TAKEXERRORS();  // only this request's errors count
     if (managed) {
       // Source 2: a request on the user's behalf, which managers honour without focus-stealing
       // prevention.
@@ -243,13 +224,12 @@ bool x_activate_window(uint64_t window) {
       XSetInputFocus(d, w, RevertToParent, CurrentTime);
     }
     XSync(d, False);
-    done = t_errors == 0;
+    done = TAKEXERRORS() == 0;
   });
   return done;
 }
 
 void x_mark_pill_window(uint64_t window) {
-  ensure_error_handler();
   WITHXDISPLAY([&](Display* d) {
     if (!manager_runs(d)) return;
     const Window w = static_cast<Window>(window);

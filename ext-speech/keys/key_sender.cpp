@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "ext-speech/keys/x_display.h"
 #include "ext-speech/keys/key_codes.h"
 #include "ext-speech/keys/key_names.h"
 #include "ext-speech/keys/synthetic_echo.h"
@@ -52,13 +53,11 @@ Poster& poster() {
 // is no X server or it has no XTEST.
 Display* connection(Poster& p) {
   if (p.display != nullptr) return p.display;
-  const char* name = std::getenv("DISPLAY");
-  if (name == nullptr || *name == '\0') return nullptr;
-  Display* d = XOpenDisplay(name);
+  Display* d = OPENXCONNECTION();
   if (d == nullptr) return nullptr;
   int event_base = 0, error_base = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(d, &event_base, &error_base, &major, &minor)) {
-    XCloseDisplay(d);
+    CLOSEXCONNECTION(d);
     return nullptr;
   }
   p.display = d;

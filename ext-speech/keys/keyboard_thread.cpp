@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "ext-speech/keys/x_display.h"
 #include "ext-speech/keys/key_environment.h"
 #include "ext-speech/keys/key_grabs.h"
 #include "ext-speech/keys/key_hook.h"
@@ -42,16 +43,7 @@ constexpr int kPollMs = 50;            // how soon a changed trigger or dictatio
 constexpr int kReconnectMs = 1000;     // no server, or one without XInput 2: look again
 constexpr size_t kMostDecisions = 32;  // raw events whose grabbed event may still come
 
-std::atomic<Display*> g_watch_display{nullptr};
-XErrorHandler g_previous_handler = nullptr;
 std::atomic<uint32_t> g_held_mods{0};
-
-// Errors on the watcher's connection are a grab that another client holds, or a window that
-// went away under the pointer: neither may end the process. Other connections keep theirs.
-int watcher_error_handler(Display* d, XErrorEvent* e) {
-  if (d == g_watch_display.load()) return 0;
-  return g_previous_handler != nullptr ? g_previous_handler(d, e) : 0;
-}
 
 uint32_t held_mods() { return g_held_mods.load(); }
 
@@ -93,17 +85,16 @@ class Watcher {
 
 bool Watcher::connect() {
   if (m_d != nullptr) return true;
-  const char* name = std::getenv("DISPLAY");
-  if (name == nullptr || *name == '\0') return false;
-  Display* d = XOpenDisplay(name);
+  // Errors on this connection (a grab another client holds, a window gone from under the
+  // pointer) are only counted, never fatal.
+  Display* d = OPENXCONNECTION();
   if (d == nullptr) return false;
   int event = 0, error = 0, major = 2, minor = 2;
   if (!XQueryExtension(d, "XInputExtension", &m_xi_opcode, &event, &error) ||
       XIQueryVersion(d, &major, &minor) != Success || major != 2) {
-    XCloseDisplay(d);
+    CLOSEXCONNECTION(d);
     return false;
   }
-  g_watch_display.store(d);
   m_d = d;
   m_root = DefaultRootWindow(d);
   int xkb_error = 0, xkb_major = XkbMajorVersion, xkb_minor = XkbMinorVersion, xkb_opcode = 0;
@@ -259,7 +250,6 @@ void Watcher::run_once() {
 }
 
 void keyboard_thread(void*) {
-  g_previous_handler = XSetErrorHandler(watcher_error_handler);
   Watcher* watcher = new Watcher;  // lives as long as the process
   for (;;) {
     if (!watcher->connect()) {
