@@ -295,14 +295,19 @@ int compare_texts(std::string_view a, std::string_view b, bool exact) {
 // the float parser (the common case in loops).
 constexpr size_t kExactDigits = 15;
 
-// As numbers when both are, else as texts (ASCII case folded unless `exact`).
-int compare_values(const FastArg& a, const FastArg& b, bool exact) {
+// Values that are not both plain decimals: as numbers when both are, else as texts (ASCII case
+// folded unless `exact`). Apart, so that the decimals' path stays short.
+[[gnu::noinline]] int compare_other_values(std::string_view a, std::string_view b, bool exact) {
+  double x = 0, y = 0;
+  if (to_float(a, x) && to_float(b, y)) return x < y ? -1 : (x > y ? 1 : 0);
+  return compare_texts(a, b, exact);
+}
+
+[[gnu::always_inline]] inline int compare_values(const FastArg& a, const FastArg& b, bool exact) {
   int64_t ia = 0, ib = 0;
   if (plain_decimal(a, ia, kExactDigits) && plain_decimal(b, ib, kExactDigits))
     return ia < ib ? -1 : (ia > ib ? 1 : 0);
-  double x = 0, y = 0;
-  if (to_float(a.text, x) && to_float(b.text, y)) return x < y ? -1 : (x > y ? 1 : 0);
-  return compare_texts(a.text, b.text, exact);
+  return compare_other_values(a.text, b.text, exact);
 }
 
 bool is_exact(std::string_view option) {
@@ -340,11 +345,19 @@ void fn_compare(Level& lv, std::string& r) { set_truth(r, holds<C>(compare(lv)))
 
 // Up to the three arguments the handler reads (a missing second one reads as empty).
 template <Cmp C>
-bool fast_compare(std::span<const FastArg> args, std::string& r) {
+bool test_compare(std::span<const FastArg> args, bool& truth) {
   if (args.empty() || args.size() > 3) return false;
   static constexpr FastArg empty{{}, 0, 0};
   const bool exact = args.size() == 3 && is_exact(args[2].text);
-  set_truth(r, holds<C>(compare_values(args[0], args.size() > 1 ? args[1] : empty, exact)));
+  truth = holds<C>(compare_values(args[0], args.size() > 1 ? args[1] : empty, exact));
+  return true;
+}
+
+template <Cmp C>
+bool fast_compare(std::span<const FastArg> args, std::string& r) {
+  bool truth = false;
+  if (!test_compare<C>(args, truth)) return false;
+  set_truth(r, truth);
   return true;
 }
 
@@ -352,7 +365,8 @@ constexpr FunctionEntry kFunctions[] = {
     {48, guarded<fn_abs>},
     {69, guarded<fn_int_arith<IntOp::kDiff>>, fast_int_arith<IntOp::kDiff>},
     {71, guarded<fn_int_arith<IntOp::kDiv>>, fast_int_arith<IntOp::kDiv>},
-    {76, guarded<fn_compare<Cmp::kEqual>>, fast_compare<Cmp::kEqual>},
+    {76, guarded<fn_compare<Cmp::kEqual>>, fast_compare<Cmp::kEqual>,
+     test_compare<Cmp::kEqual>},
     {82, guarded<fn_float_func<abs_value>>},
     {83, guarded<fn_float_arith<FloatOp::kAdd>>},
     {84, guarded<fn_float_func<atan_value>>},
@@ -368,8 +382,10 @@ constexpr FunctionEntry kFunctions[] = {
     {101, guarded<fn_float_func<sin_value>>},
     {102, guarded<fn_float_func<sqrt_value>>},
     {103, guarded<fn_float_arith<FloatOp::kSub>>},
-    {104, guarded<fn_compare<Cmp::kGreater>>, fast_compare<Cmp::kGreater>},
-    {114, guarded<fn_compare<Cmp::kLess>>, fast_compare<Cmp::kLess>},
+    {104, guarded<fn_compare<Cmp::kGreater>>, fast_compare<Cmp::kGreater>,
+     test_compare<Cmp::kGreater>},
+    {114, guarded<fn_compare<Cmp::kLess>>, fast_compare<Cmp::kLess>,
+     test_compare<Cmp::kLess>},
     {119, guarded<fn_max_min_sum<Fold::kMax>>, fast_max_min_sum<Fold::kMax>},
     {121, guarded<fn_max_min_sum<Fold::kMin>>, fast_max_min_sum<Fold::kMin>},
     {122, guarded<fn_int_arith<IntOp::kMod>>, fast_int_arith<IntOp::kMod>},
@@ -377,7 +393,8 @@ constexpr FunctionEntry kFunctions[] = {
     {138, guarded<fn_int_arith<IntOp::kProd>>, fast_int_arith<IntOp::kProd>},
     {140, guarded<fn_random>},
     {157, guarded<fn_max_min_sum<Fold::kSum>>, fast_max_min_sum<Fold::kSum>},
-    {163, guarded<fn_compare<Cmp::kUnequal>>, fast_compare<Cmp::kUnequal>},
+    {163, guarded<fn_compare<Cmp::kUnequal>>, fast_compare<Cmp::kUnequal>,
+     test_compare<Cmp::kUnequal>},
 };
 
 }  // namespace

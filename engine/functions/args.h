@@ -29,44 +29,98 @@ int64_t GETINTARG(Level& lv);
 // result := item when result is empty, else result + FIELDSEP + item.
 void APPENDITEM(std::string& result, std::string_view item);
 
-// Whether the four bytes at `p` are all ASCII digits, and if so their value, in a few word
-// operations (counters are read on every pass of a loop). A byte is a digit when its high half
-// is 3 and adding 6 leaves it so (no byte can carry into the next: each stays below 0x40).
-inline bool four_digits(const char* p, uint32_t& value) {
-  static_assert(std::endian::native == std::endian::little, "the first byte is the low one");
-  uint32_t x = 0;
-  std::memcpy(&x, p, 4);
-  if ((x & 0xF0F0F0F0u) != 0x30303030u || ((x + 0x06060606u) & 0xF0F0F0F0u) != 0x30303030u)
-    return false;
-  // The first byte is the first digit: pairs of digits, then the pair of pairs.
-  uint32_t d = x & 0x0F0F0F0Fu;
+// Counters and bounds are read on every pass of a loop, so their digits are checked and
+// converted a word at a time. A byte is a digit when its high half is 3 and adding 6 leaves it
+// so (no byte can carry into the next: each stays below 0x40). The first byte of a text is the
+// low byte of its word, and the most significant digit.
+namespace digit_words {
+static_assert(std::endian::native == std::endian::little, "the first byte is the low one");
+
+template <typename Word>
+[[gnu::always_inline]] inline Word load(const char* p) {
+  Word x;
+  std::memcpy(&x, p, sizeof x);
+  return x;
+}
+
+template <typename Word>
+[[gnu::always_inline]] inline bool all_digits(Word x) {
+  constexpr Word kHigh = static_cast<Word>(0xF0F0F0F0F0F0F0F0ull);
+  constexpr Word kThree = static_cast<Word>(0x3030303030303030ull);
+  constexpr Word kSix = static_cast<Word>(0x0606060606060606ull);
+  return (x & kHigh) == kThree && ((x + kSix) & kHigh) == kThree;
+}
+
+// The value of a word of digit values (0-9 per byte, first byte most significant).
+[[gnu::always_inline]] inline uint32_t value(uint32_t d) {
   d = (d * 10 + (d >> 8)) & 0x00FF00FFu;
-  value = (d * 100 + (d >> 16)) & 0xFFFFu;
+  return (d * 100 + (d >> 16)) & 0xFFFFu;
+}
+[[gnu::always_inline]] inline uint64_t value(uint64_t d) {
+  d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFull;
+  d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFull;
+  return (d * 10000 + (d >> 32)) & 0xFFFFFFFFull;
+}
+
+inline constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                            100000000};
+
+// Whether the `n` bytes at `p` are all digits, and their value when `Convert`; for n of at least
+// the word size. Full words from the start, then one word ending at the text's end, which reads
+// again some bytes already checked (its low ones, dropped from the value): nothing beyond the
+// text is read.
+template <typename Word, bool Convert>
+[[gnu::always_inline]] inline bool read_words(const char* p, size_t n, uint64_t& x) {
+  constexpr size_t kSize = sizeof(Word);
+  constexpr Word kLowHalves = static_cast<Word>(0x0F0F0F0F0F0F0F0Full);
+  size_t i = 0;
+  for (; i + kSize <= n; i += kSize) {
+    const Word w = load<Word>(p + i);
+    if (!all_digits(w)) return false;
+    if (Convert) x = x * kPowersOfTen[kSize] + value(static_cast<Word>(w & kLowHalves));
+  }
+  const size_t rest = n - i;
+  if (rest == 0) return true;
+  const Word w = load<Word>(p + n - kSize);
+  if (!all_digits(w)) return false;
+  if (Convert) {
+    const Word kept = static_cast<Word>(~Word{0} << (8 * (kSize - rest)));
+    x = x * kPowersOfTen[rest] + value(static_cast<Word>(w & kLowHalves & kept));
+  }
   return true;
 }
 
-// Plain decimal texts (an optional "-", then 1 to `max_digits` digits, the usual counters and
-// bounds) read without the general integer grammar; they read the same under it.
-inline bool plain_decimal(std::string_view s, int64_t& v, size_t max_digits = 18) {
-  const size_t first = !s.empty() && s[0] == '-' ? 1 : 0;
-  if (first == s.size() || s.size() - first > max_digits) return false;
-  int64_t x = 0;
-  size_t i = first;
-  for (uint32_t q = 0; i + 4 <= s.size(); i += 4) {
-    if (!four_digits(s.data() + i, q)) return false;
-    x = x * 10000 + q;
-  }
-  for (; i < s.size(); ++i) {
-    const unsigned d = static_cast<unsigned char>(s[i]) - unsigned{'0'};
+// The digits of [p, p + n), n from 1 to 18: whether they all are digits, and their value.
+template <bool Convert>
+[[gnu::always_inline]] inline bool read_digits(const char* p, size_t n, uint64_t& x) {
+  x = 0;
+  if (n >= 8) return read_words<uint64_t, Convert>(p, n, x);
+  if (n >= 4) return read_words<uint32_t, Convert>(p, n, x);
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned d = static_cast<unsigned char>(p[i]) - unsigned{'0'};
     if (d > 9) return false;
-    x = x * 10 + d;
+    if (Convert) x = x * 10 + d;
   }
-  v = first ? -x : x;
+  return true;
+}
+}  // namespace digit_words
+
+// Plain decimal texts (an optional "-", then 1 to `max_digits` digits, at most 18, the usual
+// counters and bounds) read without the general integer grammar; they read the same under it.
+[[gnu::always_inline]] inline bool plain_decimal(std::string_view s, int64_t& v,
+                                                 size_t max_digits = 18) {
+  const size_t first = !s.empty() && s[0] == '-' ? 1 : 0;
+  const size_t n = s.size() - first;
+  if (n == 0 || n > max_digits) return false;
+  uint64_t x = 0;
+  if (!digit_words::read_digits<true>(s.data() + first, n, x)) return false;
+  v = first ? -static_cast<int64_t>(x) : static_cast<int64_t>(x);
   return true;
 }
 
 // plain_decimal of a fast function's argument (engine/interp/handler_table.h).
-inline bool plain_decimal(const FastArg& arg, int64_t& v, size_t max_digits = 18) {
+[[gnu::always_inline]] inline bool plain_decimal(const FastArg& arg, int64_t& v,
+                                                 size_t max_digits = 18) {
   if (arg.digits == 0) return plain_decimal(arg.text, v, max_digits);
   if (arg.digits > max_digits) return false;
   v = arg.number;
@@ -78,12 +132,8 @@ inline bool plain_decimal(const FastArg& arg, int64_t& v, size_t max_digits = 18
 // formatting would give.
 inline bool is_canonical_decimal(std::string_view s) {
   if (s.empty() || s.size() > 18 || (s[0] == '0' && s.size() > 1)) return false;
-  size_t i = 0;
-  for (uint32_t q = 0; i + 4 <= s.size(); i += 4)
-    if (!four_digits(s.data() + i, q)) return false;
-  for (; i < s.size(); ++i)
-    if (static_cast<unsigned char>(s[i]) - unsigned{'0'} > 9) return false;
-  return true;
+  uint64_t unused = 0;
+  return digit_words::read_digits<false>(s.data(), s.size(), unused);
 }
 
 // result := the decimal text of v, as STRVAL writes it, in result's own buffer.

@@ -1,5 +1,6 @@
 // The @functions the dispatcher answers itself: constants and key markers, text and name
 // helpers, the command line, events, clicks, the clipboard and the dialog queries.
+#include <algorithm>
 #include <charconv>
 
 #include "engine/api.h"
@@ -238,7 +239,11 @@ void fn_not(Level& lv, std::string& r) { set_truth(r, GETARG(lv).empty()); }
 void step_canonical(std::string& s, int64_t delta) {
   if (delta > 0) {
     size_t i = s.size();
-    while (i > 0 && s[i - 1] == '9') s[--i] = '0';
+    while (i > 0 && s[i - 1] == '9') --i;
+    // All nines grow by a digit: make room first, so that running out of memory leaves the
+    // text as it was for the general path.
+    if (i == 0) s.reserve(s.size() + 1);
+    std::fill(s.begin() + static_cast<std::ptrdiff_t>(i), s.end(), '0');
     if (i == 0) {
       s.insert(s.begin(), '1');
     } else {
@@ -292,6 +297,20 @@ bool fast_succ(std::span<const FastArg> args, std::string& r) {
 bool fast_pred(std::span<const FastArg> args, std::string& r) {
   return args.size() == 1 && step_plain(args[0].text, -1, r);
 }
+// A counter of a loop is stepped where it stands; the canonical test and the step of its last
+// digit are all a pass needs.
+template <int64_t Delta>
+bool step_in_place(std::string& text) {
+  if (!is_canonical_decimal(text)) return step_plain(text, Delta, text);
+  if (Delta > 0 && text.back() != '9') {
+    ++text.back();
+  } else if (Delta < 0 && text.back() != '0') {
+    --text.back();  // never a leading zero: only "1" has a first digit that is its last
+  } else {
+    step_canonical(text, Delta);
+  }
+  return true;
+}
 
 void fn_trim(Level& lv, std::string& r) { r = trim_text(GETARG(lv)); }
 
@@ -307,8 +326,8 @@ constexpr FunctionEntry kFunctions[] = {
     {79, fn_event},   {80, fn_expand},  {81, fn_ext},     {95, fn_focus},   {100, fn_fsep},
     {105, fn_hex},    {106, fn_hotkey}, {113, fn_len},    {115, fn_lf},     {117, fn_lower},
     {120, fn_mci},    {127, fn_name},   {130, fn_not},    {131, fn_not},    {133, fn_ok},
-    {134, fn_path},   {135, fn_pipe},   {137, fn_pred, fast_pred},   {139, fn_query},  {146, fn_retcode},
-    {149, fn_shift},  {150, fn_shortname},  {156, fn_succ, fast_succ},   {159, fn_tab},    {162, fn_trim},   {164, fn_upper},
+    {134, fn_path},   {135, fn_pipe},   {137, fn_pred, fast_pred, nullptr, step_in_place<-1>},   {139, fn_query},  {146, fn_retcode},
+    {149, fn_shift},  {150, fn_shortname},  {156, fn_succ, fast_succ, nullptr, step_in_place<1>},   {159, fn_tab},    {162, fn_trim},   {164, fn_upper},
     {179, fn_zero},
 };
 

@@ -104,26 +104,50 @@ enum class LineState { kFresh, kPumped, kExecuted };
 // would do after such a line is to clear ERRLINE and go on with the next. Entered with no trace
 // and no error. A plan's run sets neither TRACE nor TERM nor RESET (line_plan.h), so only a pump
 // (or what held before the first line) can have set them: they are looked at after those lines.
-LineState run_planned_lines(Level& lv, const TScript& script, int32_t count) {
+// Kept out of EXECUTESCRIPT so that its few values stay in registers.
+[[gnu::noinline]] LineState run_planned_lines(Level& lv, const TScript& script, int32_t count) {
+  // No line of another script gets its form while plans run; a pump might make one.
+  const LinePlan* const* plans = known_plans(script);
+  if (!plans) return LineState::kFresh;
+  const std::string* lines = script.data();
+  // The pump countdown is kept here between pumps (no plan pumps): stores to the global would
+  // make the compiler reload everything else after each one.
+  unsigned countdown = g_pump_countdown;
+  LineState state = LineState::kExecuted;
   bool watch = true;  // TERM or RESET may be set: look after the line
   for (;;) {
-    const LinePlan* plan = known_plan(script, lv.line);
-    if (!plan) return LineState::kFresh;
-    if (plan->pumps_always || g_pump_countdown == 0) {
+    const int32_t at = lv.line;
+    const LinePlan* plan = plans[at];
+    if (!plan) {
+      state = LineState::kFresh;
+      break;
+    }
+    if (plan->pumps_always || countdown == 0) {
+      g_pump_countdown = countdown;
       if (plan->pumps_always) PUMPMESSAGES(); else PUMPIFDUE();
+      countdown = g_pump_countdown;
+      plans = known_plans(script);
       // What the user interface did meanwhile may have started a trace or left an error.
-      if (TRACE || ERRNO != 0) return LineState::kPumped;
+      if (TRACE || ERRNO != 0 || !plans) {
+        state = LineState::kPumped;
+        break;
+      }
       watch = true;
     } else {
-      --g_pump_countdown;
+      --countdown;
     }
-    if (!plan->run(lv, *plan, script[static_cast<size_t>(lv.line)])) return LineState::kPumped;
-    if (ERRNO != 0 || lv.line + 1 >= count || (watch && (TERM || RESET)))
-      return LineState::kExecuted;
+    if (!plan->run(lv, *plan, lines[at])) {
+      state = LineState::kPumped;
+      break;
+    }
+    const int32_t next = lv.line + 1;
+    if (ERRNO != 0 || next >= count || (watch && (TERM || RESET))) break;
     watch = false;
     ERRLINE = 0;
-    ++lv.line;
+    lv.line = next;
   }
+  g_pump_countdown = countdown;
+  return state;
 }
 
 std::string exception_class_name() {

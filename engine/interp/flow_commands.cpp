@@ -76,17 +76,18 @@ void skip_false_branch(Level& lv) {
   ERRNO = 9;
 }
 
-void if_value(Level& lv, const std::string& value) {
-  if (is_true(value) || ERRNO > 0) return;
+void if_truth(Level& lv, bool truth) {
+  if (truth || ERRNO > 0) return;
   if (TRACE) TRACERES = "Result: false";
   skip_false_branch(lv);
 }
+void if_value(Level& lv, const std::string& value) { if_truth(lv, is_true(value)); }
 
 void evaluate_if(Level& lv) { if_value(lv, GETPARAM(lv)); }
 
 void cmd_if(Level& lv) { evaluate_if(lv); }
 bool plan_if(const std::string& line, const LineForm& form, LinePlan& plan) {
-  return plan_one_param(line, form, plan, if_value);
+  return plan_condition(line, form, plan, if_value, if_truth);
 }
 
 void cmd_elsif(Level& lv) {
@@ -112,18 +113,19 @@ void push_loop(Level& lv) {
 
 void cmd_repeat(Level& lv) { push_loop(lv); }
 
-void until_value(Level& lv, const std::string& value) {
+void until_truth(Level& lv, bool truth) {
   if (lv.loop_depth == 0) {
     ERRNO = 15;
     return;
   }
-  if (is_true(value)) {
+  if (truth) {
     if (TRACE) TRACERES = "Result: true";
     --lv.loop_depth;
   } else {
     lv.line = lv.loop_stack[lv.loop_depth];
   }
 }
+void until_value(Level& lv, const std::string& value) { until_truth(lv, is_true(value)); }
 
 void cmd_until(Level& lv) {
   // Outside a loop the condition is not read (its calls do not run).
@@ -135,11 +137,11 @@ void cmd_until(Level& lv) {
 }
 // A plan reads its parameter before the depth test, which is the same: it has no effects.
 bool plan_until(const std::string& line, const LineForm& form, LinePlan& plan) {
-  return plan_one_param(line, form, plan, until_value);
+  return plan_condition(line, form, plan, until_value, until_truth);
 }
 
-void while_value(Level& lv, const std::string& value) {
-  if (is_true(value)) {
+void while_truth(Level& lv, bool truth) {
+  if (truth) {
     push_loop(lv);
     return;
   }
@@ -159,10 +161,11 @@ void while_value(Level& lv, const std::string& value) {
   }
   ERRNO = 34;
 }
+void while_value(Level& lv, const std::string& value) { while_truth(lv, is_true(value)); }
 
 void cmd_while(Level& lv) { while_value(lv, GETPARAM(lv)); }
 bool plan_while(const std::string& line, const LineForm& form, LinePlan& plan) {
-  return plan_one_param(line, form, plan, while_value);
+  return plan_condition(line, form, plan, while_value, while_truth);
 }
 
 void cmd_wend(Level& lv) {

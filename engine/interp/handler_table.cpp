@@ -11,12 +11,16 @@ std::array<CommandHandler, 256> g_commands{};
 std::array<FunctionHandler, 256> g_functions{};
 std::array<LinePlanner, 256> g_planners{};
 std::array<FastFunction, 256> g_fast_functions{};
+std::array<FastTest, 256> g_fast_tests{};
+std::array<FastStep, 256> g_fast_steps{};
 }  // namespace detail
 
 namespace {
 
 using detail::g_commands;
 using detail::g_fast_functions;
+using detail::g_fast_steps;
+using detail::g_fast_tests;
 using detail::g_functions;
 using detail::g_planners;
 std::array<std::vector<void (*)()>, static_cast<size_t>(RunStep::kCount)> g_hooks;
@@ -34,6 +38,8 @@ void install_group(const HandlerGroup& group) {
   for (const FunctionEntry& e : group.functions) {
     g_functions[e.code] = e.handler;
     g_fast_functions[e.code] = e.fast;
+    g_fast_tests[e.code] = e.test;
+    g_fast_steps[e.code] = e.step;
   }
   for (const RunHookEntry& e : group.hooks)
     g_hooks[static_cast<size_t>(e.step)].push_back(e.hook);
@@ -44,6 +50,8 @@ void clear_handlers() {
   g_functions.fill(nullptr);
   g_planners.fill(nullptr);
   g_fast_functions.fill(nullptr);
+  g_fast_tests.fill(nullptr);
+  g_fast_steps.fill(nullptr);
   for (auto& list : g_hooks) list.clear();
 }
 

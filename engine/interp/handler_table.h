@@ -15,7 +15,8 @@
 //        }
 //   3. add its declaration and its entry to commands/registry.cpp.
 // An entry may carry a fast path as its third field: a command its LinePlanner, a pure @function
-// its FastFunction (below); the differential test in tests/engine must then cover it.
+// its FastFunction (below), and with it a FastTest and a FastStep; the differential test in
+// tests/engine must then cover them.
 // A later group may replace an earlier one's handler for the same code (a minimal stand-in is
 // replaced by the real group simply by listing the real group later).
 #pragma once
@@ -51,6 +52,13 @@ struct FastArg {
   int64_t number;
 };
 using FastFunction = bool (*)(std::span<const FastArg> args, std::string& result);
+// A fast function whose result is a truth value ("1" or "") may also give it as a bool, for the
+// conditions of IF, WHILE and UNTIL: it covers what its fast function covers and allocates
+// nothing.
+using FastTest = bool (*)(std::span<const FastArg> args, bool& truth);
+// A fast function of one argument may also work on a variable's own text, for `%V = @F(%V)`:
+// it covers what its fast function covers, and leaves `text` as it was when it does not.
+using FastStep = bool (*)(std::string& text);
 
 struct CommandEntry {
   char opcode;  // "0" + command index (BEEP "0" ... ANDROID "o")
@@ -62,6 +70,8 @@ struct FunctionEntry {
   uint8_t code;  // 48 + function index (ABS 48 ... RESEAL 196)
   FunctionHandler handler;
   FastFunction fast = nullptr;
+  FastTest test = nullptr;
+  FastStep step = nullptr;
 };
 
 // Points of the run's set-up and tear-down where a group's module state is reset or freed.
@@ -107,6 +117,8 @@ extern std::array<CommandHandler, 256> g_commands;
 extern std::array<FunctionHandler, 256> g_functions;
 extern std::array<LinePlanner, 256> g_planners;
 extern std::array<FastFunction, 256> g_fast_functions;
+extern std::array<FastTest, 256> g_fast_tests;
+extern std::array<FastStep, 256> g_fast_steps;
 }  // namespace detail
 
 inline CommandHandler command_handler(char opcode) {
@@ -118,6 +130,8 @@ inline LinePlanner command_planner(char opcode) {
   return detail::g_planners[static_cast<unsigned char>(opcode)];
 }
 inline FastFunction fast_function(uint8_t code) { return detail::g_fast_functions[code]; }
+inline FastTest fast_test(uint8_t code) { return detail::g_fast_tests[code]; }
+inline FastStep fast_step(uint8_t code) { return detail::g_fast_steps[code]; }
 // Runs every hook registered for `step`, in registration order.
 void run_hooks(RunStep step);
 

@@ -126,6 +126,12 @@ inline const LinePlan* known_plan(const TScript& script, int32_t line) {
                                            : nullptr;
 }
 
+// The plans of the lines of `script` as known_plan gives them, by line (nullptr when `script`
+// is not the one whose forms are kept). Valid until a line of another script gets its form.
+inline const LinePlan* const* known_plans(const TScript& script) {
+  return &script == detail::g_forms_script ? detail::g_forms_plans->data() : nullptr;
+}
+
 // Cached forms on (default) or off: the plain scanners then see every line, which is what the
 // differential test compares against.
 void set_line_forms_enabled(bool enabled);

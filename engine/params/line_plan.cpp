@@ -31,6 +31,8 @@ bool plan_call(const std::string& line, const LineForm& form, size_t s, PlanCall
   const uint8_t code = static_cast<uint8_t>(line[s + 2]);
   call.fast = fast_function(code);
   if (!call.fast || !function_handler(code) || !is_pure_function(code)) return false;
+  call.test = fast_test(code);
+  call.step = fast_step(code);
   size_t pos = s + 3;
   for (call.count = 0; call.count < kMaxFastArgs;) {
     // Copied: recording a later segment may move the form's segments.
@@ -75,6 +77,22 @@ bool run_assignment(Level& lv, const LinePlan& plan, const std::string& line) {
   return true;
 }
 
+// `%V = @F(%V)` with a FastStep: the frame variable's text worked on where it stands.
+bool run_step(Level&, const LinePlan& plan, const std::string&) {
+  if (g_nested_calls >= kMaxNestedCalls) return false;
+  try {
+    return plan.param.call.step(current_frame().v[static_cast<size_t>(plan.number - 1)]);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool is_step_of_itself(const PlanParam& param, long number) {
+  const PlanCall& call = param.call;
+  return param.is_call && call.step && call.count == 1 && call.var_count == 1 &&
+         number <= kFrameSize && call.vars[0].slot == number - 1;
+}
+
 // Whether a value's steps read frame entry `slot`.
 bool reads_slot(const std::vector<ScanStep>& steps, uint32_t slot) {
   for (const ScanStep& step : steps)
@@ -99,13 +117,20 @@ bool plan_assignment(const std::string& line, const LineForm& form, LinePlan& pl
   plan.number = static_cast<int32_t>(n);
   plan.in_place = plan.param.is_call ||
                   (n > kFrameSize || !reads_slot(plan.param.steps, static_cast<uint32_t>(n - 1)));
-  plan.run = run_assignment;
+  plan.run = is_step_of_itself(plan.param, n) ? run_step : run_assignment;
   return true;
 }
 
 bool run_one_param(Level& lv, const LinePlan& plan, const std::string& line) {
   if (!eval_plan_param(plan.param, line, lv.scratch)) return false;
   plan.act(lv, lv.scratch);
+  return true;
+}
+
+bool run_condition(Level& lv, const LinePlan& plan, const std::string&) {
+  bool truth = false;
+  if (!eval_plan_test(plan.param.call, truth)) return false;
+  plan.act_on_truth(lv, truth);
   return true;
 }
 
@@ -162,6 +187,17 @@ bool plan_one_param(const std::string& line, const LineForm& form, LinePlan& pla
   if (!plan_param(line, form, form.word_end(), plan.param, next)) return false;
   plan.act = act;
   plan.run = run_one_param;
+  return true;
+}
+
+bool plan_condition(const std::string& line, const LineForm& form, LinePlan& plan,
+                    void (*act)(Level& lv, const std::string& value),
+                    void (*act_on_truth)(Level& lv, bool truth)) {
+  if (!plan_one_param(line, form, plan, act)) return false;
+  if (plan.param.is_call && plan.param.call.test) {
+    plan.act_on_truth = act_on_truth;
+    plan.run = run_condition;
+  }
   return true;
 }
 

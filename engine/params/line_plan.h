@@ -33,6 +33,8 @@ constexpr size_t kMaxFastArgs = 4;
 
 struct PlanCall {
   FastFunction fast = nullptr;
+  FastTest test = nullptr;  // the function's other fast forms (engine/interp/handler_table.h)
+  FastStep step = nullptr;
   uint8_t count = 0;
   // The arguments as the fast function receives them: literal ones complete (their texts view
   // the compiled line, which stays as it is while its plan lives: plans are dropped with the
@@ -65,6 +67,7 @@ struct LinePlan {
   int32_t number = 0;
   bool in_place = false;
   void (*act)(Level& lv, const std::string& value) = nullptr;
+  void (*act_on_truth)(Level& lv, bool truth) = nullptr;  // a condition's, from a FastTest
   // A literal of the line (GOTO's label) and what looking it up gave, for the label generation.
   uint32_t literal_at = 0, literal_end = 0;
   mutable int32_t label_line = 0;
@@ -86,6 +89,12 @@ bool plan_literal(const std::string& line, const LineForm& form, size_t pos, uin
 // A command that reads one parameter and then works on its value alone: `act` runs on it.
 bool plan_one_param(const std::string& line, const LineForm& form, LinePlan& plan,
                     void (*act)(Level& lv, const std::string& value));
+// The same for a condition: when its value is a call with a FastTest, `act_on_truth` runs on
+// the truth value; `act` on the text otherwise. act(lv, v) must be act_on_truth(lv, is_true(v)),
+// where a truth value's text is "1" or "".
+bool plan_condition(const std::string& line, const LineForm& form, LinePlan& plan,
+                    void (*act)(Level& lv, const std::string& value),
+                    void (*act_on_truth)(Level& lv, bool truth));
 
 // ---- for runners ----------------------------------------------------------------------------
 inline std::string_view step_text(const ScanStep& step, const std::string& line,
@@ -101,13 +110,28 @@ inline std::string_view step_text(const ScanStep& step, const std::string& line,
 bool eval_plan_steps(const std::vector<ScanStep>& steps, const std::string& line,
                      std::string& out);
 
-inline bool eval_plan_call(const PlanCall& call, std::string& out) {
-  if (g_nested_calls >= kMaxNestedCalls) return false;
+// The call's arguments with the current values of its frame variables.
+inline std::span<const FastArg> plan_args(const PlanCall& call) {
   const TLocVars& frame = current_frame();
   for (uint8_t i = 0; i < call.var_count; ++i)
     call.args[call.vars[i].arg].text = frame.v[call.vars[i].slot];
+  return {call.args.data(), call.count};
+}
+
+inline bool eval_plan_call(const PlanCall& call, std::string& out) {
+  if (g_nested_calls >= kMaxNestedCalls) return false;
   try {
-    return call.fast(std::span<const FastArg>(call.args.data(), call.count), out);
+    return call.fast(plan_args(call), out);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+// The call's truth value by its FastTest, with eval_plan_call's rule.
+inline bool eval_plan_test(const PlanCall& call, bool& truth) {
+  if (g_nested_calls >= kMaxNestedCalls) return false;
+  try {
+    return call.test(plan_args(call), truth);
   } catch (const std::bad_alloc&) {
     return false;
   }

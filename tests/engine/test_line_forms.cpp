@@ -190,9 +190,18 @@ class PlanLineGenerator {
 
   std::string line() {
     static const char* kTargets[] = {"%D", "%E", "%P", "%Q", "%\x81", "%\x84", "%a", "%"};
-    switch (pick(0, 11)) {
+    switch (pick(0, 12)) {
       case 0:
         return cmd("IF") + " " + value_param() + "\n%J = then\n" + cmd("END");
+      case 12: {  // a variable of any value stepped where it stands, then tested
+        static const char* kSelf[] = {"%P", "%Q", "%R"};
+        const std::string v = kSelf[pick(0, 2)];
+        std::string steps;
+        for (int i = pick(1, 3); i > 0; --i)
+          steps += v + " = " + fn(pick(0, 1) ? "SUCC" : "PRED") + v + ")\n";
+        return steps + cmd("IF") + " " + fn(pick(0, 1) ? "GREATER" : "EQUAL") + v + "," +
+               value() + ")\n%J = " + v + "\n" + cmd("END");
+      }
       case 1:  // a counted WHILE loop around a planned line
         return "%W = 0\n" + cmd("WHILE") + " " + fn("LESS") + "%W,3)\n%W = " + fn("SUCC") +
                "%W)\n" + std::string(kTargets[pick(0, 7)]) + " = " + value_param() + "\n" +

@@ -1,4 +1,4 @@
-// Plain decimals and counters are read four bytes at a time; a byte-by-byte reading must agree on
+// Plain decimals and counters are read a word at a time; a byte-by-byte reading must agree on
 // every text, the bytes next to the digits ("/", ":", 0x3A-0x3F, high bytes, NUL) included.
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ void expect_same_reading(const std::string& s) {
   ASSERT_EQ(is_canonical_decimal(s), reference_canonical(s)) << s;
 }
 
-TEST(PlainDecimals, FourAtATimeAgreesWithByteByByte) {
+TEST(PlainDecimals, WordsAtATimeAgreeWithByteByByte) {
   const std::string alphabet = std::string("0159-/:?@ \x80\xb9", 12) + '\0';
   std::string s;
   // Every text of up to five bytes over the alphabet.
