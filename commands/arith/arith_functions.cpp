@@ -291,9 +291,6 @@ int compare_texts(std::string_view a, std::string_view b, bool exact) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-// Plain decimal integers of up to 15 digits: their doubles are exact, so they compare without
-// the float parser (the common case in loops).
-constexpr size_t kExactDigits = 15;
 
 // Values that are not both plain decimals: as numbers when both are, else as texts (ASCII case
 // folded unless `exact`). Apart, so that the decimals' path stays short.
@@ -305,7 +302,7 @@ constexpr size_t kExactDigits = 15;
 
 [[gnu::always_inline]] inline int compare_values(const FastArg& a, const FastArg& b, bool exact) {
   int64_t ia = 0, ib = 0;
-  if (plain_decimal(a, ia, kExactDigits) && plain_decimal(b, ib, kExactDigits))
+  if (plain_decimal(a, ia, kExactDecimalDigits) && plain_decimal(b, ib, kExactDecimalDigits))
     return ia < ib ? -1 : (ia > ib ? 1 : 0);
   return compare_other_values(a.text, b.text, exact);
 }
@@ -366,7 +363,8 @@ constexpr FunctionEntry kFunctions[] = {
     {69, guarded<fn_int_arith<IntOp::kDiff>>, fast_int_arith<IntOp::kDiff>},
     {71, guarded<fn_int_arith<IntOp::kDiv>>, fast_int_arith<IntOp::kDiv>},
     {76, guarded<fn_compare<Cmp::kEqual>>, fast_compare<Cmp::kEqual>,
-     test_compare<Cmp::kEqual>},
+     test_compare<Cmp::kEqual>, nullptr,
+     kTrueIfEqual},
     {82, guarded<fn_float_func<abs_value>>},
     {83, guarded<fn_float_arith<FloatOp::kAdd>>},
     {84, guarded<fn_float_func<atan_value>>},
@@ -383,9 +381,11 @@ constexpr FunctionEntry kFunctions[] = {
     {102, guarded<fn_float_func<sqrt_value>>},
     {103, guarded<fn_float_arith<FloatOp::kSub>>},
     {104, guarded<fn_compare<Cmp::kGreater>>, fast_compare<Cmp::kGreater>,
-     test_compare<Cmp::kGreater>},
+     test_compare<Cmp::kGreater>, nullptr,
+     kTrueIfGreater},
     {114, guarded<fn_compare<Cmp::kLess>>, fast_compare<Cmp::kLess>,
-     test_compare<Cmp::kLess>},
+     test_compare<Cmp::kLess>, nullptr,
+     kTrueIfLess},
     {119, guarded<fn_max_min_sum<Fold::kMax>>, fast_max_min_sum<Fold::kMax>},
     {121, guarded<fn_max_min_sum<Fold::kMin>>, fast_max_min_sum<Fold::kMin>},
     {122, guarded<fn_int_arith<IntOp::kMod>>, fast_int_arith<IntOp::kMod>},
@@ -394,7 +394,8 @@ constexpr FunctionEntry kFunctions[] = {
     {140, guarded<fn_random>},
     {157, guarded<fn_max_min_sum<Fold::kSum>>, fast_max_min_sum<Fold::kSum>},
     {163, guarded<fn_compare<Cmp::kUnequal>>, fast_compare<Cmp::kUnequal>,
-     test_compare<Cmp::kUnequal>},
+     test_compare<Cmp::kUnequal>, nullptr,
+     kTrueIfLess | kTrueIfGreater},
 };
 
 }  // namespace

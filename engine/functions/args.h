@@ -65,43 +65,51 @@ template <typename Word>
 inline constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
                                             100000000};
 
-// Whether the `n` bytes at `p` are all digits, and their value when `Convert`; for n of at least
-// the word size. Full words from the start, then one word ending at the text's end, which reads
-// again some bytes already checked (its low ones, dropped from the value): nothing beyond the
-// text is read.
+// The value of the `n` bytes at `p` (0 unless `Convert`) when they are all digits, else -1; for
+// n of at least the word size and at most 18. Full words from the start, then one word ending at
+// the text's end, which reads again some bytes already checked (its low ones, dropped from the
+// value): nothing beyond the text is read.
 template <typename Word, bool Convert>
-[[gnu::always_inline]] inline bool read_words(const char* p, size_t n, uint64_t& x) {
+[[gnu::always_inline]] inline int64_t read_words(const char* p, size_t n) {
   constexpr size_t kSize = sizeof(Word);
   constexpr Word kLowHalves = static_cast<Word>(0x0F0F0F0F0F0F0F0Full);
+  uint64_t x = 0;
   size_t i = 0;
   for (; i + kSize <= n; i += kSize) {
     const Word w = load<Word>(p + i);
-    if (!all_digits(w)) return false;
+    if (!all_digits(w)) return -1;
     if (Convert) x = x * kPowersOfTen[kSize] + value(static_cast<Word>(w & kLowHalves));
   }
   const size_t rest = n - i;
-  if (rest == 0) return true;
+  if (rest == 0) return static_cast<int64_t>(x);
   const Word w = load<Word>(p + n - kSize);
-  if (!all_digits(w)) return false;
+  if (!all_digits(w)) return -1;
   if (Convert) {
     const Word kept = static_cast<Word>(~Word{0} << (8 * (kSize - rest)));
     x = x * kPowersOfTen[rest] + value(static_cast<Word>(w & kLowHalves & kept));
   }
-  return true;
+  return static_cast<int64_t>(x);
 }
 
-// The digits of [p, p + n), n from 1 to 18: whether they all are digits, and their value.
+// Eight digits and more, apart: their constants would cost the short ones' callers registers.
 template <bool Convert>
-[[gnu::always_inline]] inline bool read_digits(const char* p, size_t n, uint64_t& x) {
-  x = 0;
-  if (n >= 8) return read_words<uint64_t, Convert>(p, n, x);
-  if (n >= 4) return read_words<uint32_t, Convert>(p, n, x);
+[[gnu::noinline]] inline int64_t read_long_digits(const char* p, size_t n) {
+  return read_words<uint64_t, Convert>(p, n);
+}
+
+// The digits of [p, p + n), n from 1 to 18: their value (0 unless `Convert`) when they all are
+// digits, else -1.
+template <bool Convert>
+[[gnu::always_inline]] inline int64_t read_digits(const char* p, size_t n) {
+  if (n >= 8) return read_long_digits<Convert>(p, n);
+  if (n >= 4) return read_words<uint32_t, Convert>(p, n);
+  int64_t x = 0;
   for (size_t i = 0; i < n; ++i) {
     const unsigned d = static_cast<unsigned char>(p[i]) - unsigned{'0'};
-    if (d > 9) return false;
+    if (d > 9) return -1;
     if (Convert) x = x * 10 + d;
   }
-  return true;
+  return x;
 }
 }  // namespace digit_words
 
@@ -112,11 +120,15 @@ template <bool Convert>
   const size_t first = !s.empty() && s[0] == '-' ? 1 : 0;
   const size_t n = s.size() - first;
   if (n == 0 || n > max_digits) return false;
-  uint64_t x = 0;
-  if (!digit_words::read_digits<true>(s.data() + first, n, x)) return false;
-  v = first ? -static_cast<int64_t>(x) : static_cast<int64_t>(x);
+  const int64_t x = digit_words::read_digits<true>(s.data() + first, n);
+  if (x < 0) return false;
+  v = first ? -x : x;
   return true;
 }
+
+// Plain decimals of up to this many digits compare as integers: their doubles are exact, so
+// the float parser is not needed (the common case in loops).
+constexpr size_t kExactDecimalDigits = 15;
 
 // plain_decimal of a fast function's argument (engine/interp/handler_table.h).
 [[gnu::always_inline]] inline bool plain_decimal(const FastArg& arg, int64_t& v,
@@ -132,8 +144,7 @@ template <bool Convert>
 // formatting would give.
 inline bool is_canonical_decimal(std::string_view s) {
   if (s.empty() || s.size() > 18 || (s[0] == '0' && s.size() > 1)) return false;
-  uint64_t unused = 0;
-  return digit_words::read_digits<false>(s.data(), s.size(), unused);
+  return digit_words::read_digits<false>(s.data(), s.size()) == 0;
 }
 
 // result := the decimal text of v, as STRVAL writes it, in result's own buffer.

@@ -109,45 +109,44 @@ enum class LineState { kFresh, kPumped, kExecuted };
   // No line of another script gets its form while plans run; a pump might make one.
   const LinePlan* const* plans = known_plans(script);
   if (!plans) return LineState::kFresh;
-  const std::string* lines = script.data();
+  const LinePlan* plan = plans[lv.line];
+  if (!plan) return LineState::kFresh;
+  const std::string* const lines = script.data();
   // The pump countdown is kept here between pumps (no plan pumps): stores to the global would
   // make the compiler reload everything else after each one.
   unsigned countdown = g_pump_countdown;
-  LineState state = LineState::kExecuted;
-  bool watch = true;  // TERM or RESET may be set: look after the line
+  const auto leave = [&](LineState state) {
+    g_pump_countdown = countdown;
+    return state;
+  };
   for (;;) {
-    const int32_t at = lv.line;
-    const LinePlan* plan = plans[at];
-    if (!plan) {
-      state = LineState::kFresh;
-      break;
-    }
+    // The first line, or one whose pump is due: TERM or RESET may be set after it.
     if (plan->pumps_always || countdown == 0) {
       g_pump_countdown = countdown;
       if (plan->pumps_always) PUMPMESSAGES(); else PUMPIFDUE();
       countdown = g_pump_countdown;
       plans = known_plans(script);
       // What the user interface did meanwhile may have started a trace or left an error.
-      if (TRACE || ERRNO != 0 || !plans) {
-        state = LineState::kPumped;
-        break;
-      }
-      watch = true;
+      if (TRACE || ERRNO != 0 || !plans) return leave(LineState::kPumped);
     } else {
       --countdown;
     }
-    if (!plan->run(lv, *plan, lines[at])) {
-      state = LineState::kPumped;
-      break;
+    if (!plan->run(lv, *plan, lines[lv.line])) return leave(LineState::kPumped);
+    int32_t next = lv.line + 1;
+    if (ERRNO != 0 || next >= count || TERM || RESET) return leave(LineState::kExecuted);
+    // Then lines with no pump before them, until one is due.
+    for (;;) {
+      ERRLINE = 0;
+      lv.line = next;
+      plan = plans[next];
+      if (!plan) return leave(LineState::kFresh);
+      if (plan->pumps_always || countdown == 0) break;
+      --countdown;
+      if (!plan->run(lv, *plan, lines[next])) return leave(LineState::kPumped);
+      next = lv.line + 1;
+      if (ERRNO != 0 || next >= count) return leave(LineState::kExecuted);
     }
-    const int32_t next = lv.line + 1;
-    if (ERRNO != 0 || next >= count || (watch && (TERM || RESET))) break;
-    watch = false;
-    ERRLINE = 0;
-    lv.line = next;
   }
-  g_pump_countdown = countdown;
-  return state;
 }
 
 std::string exception_class_name() {

@@ -13,6 +13,7 @@ std::array<LinePlanner, 256> g_planners{};
 std::array<FastFunction, 256> g_fast_functions{};
 std::array<FastTest, 256> g_fast_tests{};
 std::array<FastStep, 256> g_fast_steps{};
+std::array<uint8_t, 256> g_true_orders{};
 }  // namespace detail
 
 namespace {
@@ -21,6 +22,7 @@ using detail::g_commands;
 using detail::g_fast_functions;
 using detail::g_fast_steps;
 using detail::g_fast_tests;
+using detail::g_true_orders;
 using detail::g_functions;
 using detail::g_planners;
 std::array<std::vector<void (*)()>, static_cast<size_t>(RunStep::kCount)> g_hooks;
@@ -40,6 +42,7 @@ void install_group(const HandlerGroup& group) {
     g_fast_functions[e.code] = e.fast;
     g_fast_tests[e.code] = e.test;
     g_fast_steps[e.code] = e.step;
+    g_true_orders[e.code] = e.test ? e.true_orders : 0;
   }
   for (const RunHookEntry& e : group.hooks)
     g_hooks[static_cast<size_t>(e.step)].push_back(e.hook);
@@ -52,6 +55,7 @@ void clear_handlers() {
   g_fast_functions.fill(nullptr);
   g_fast_tests.fill(nullptr);
   g_fast_steps.fill(nullptr);
+  g_true_orders.fill(0);
   for (auto& list : g_hooks) list.clear();
 }
 

@@ -59,6 +59,11 @@ using FastTest = bool (*)(std::span<const FastArg> args, bool& truth);
 // A fast function of one argument may also work on a variable's own text, for `%V = @F(%V)`:
 // it covers what its fast function covers, and leaves `text` as it was when it does not.
 using FastStep = bool (*)(std::string& text);
+// A comparison @function of two arguments says under which orders of two plain decimals of up
+// to kExactDecimalDigits digits (engine/functions/args.h) it is true, so that a condition
+// comparing a variable with a literal number compares the numbers itself; its FastTest covers
+// the other values.
+enum TrueOrders : uint8_t { kTrueIfLess = 1, kTrueIfEqual = 2, kTrueIfGreater = 4 };
 
 struct CommandEntry {
   char opcode;  // "0" + command index (BEEP "0" ... ANDROID "o")
@@ -72,6 +77,7 @@ struct FunctionEntry {
   FastFunction fast = nullptr;
   FastTest test = nullptr;
   FastStep step = nullptr;
+  uint8_t true_orders = 0;  // TrueOrders, with a FastTest
 };
 
 // Points of the run's set-up and tear-down where a group's module state is reset or freed.
@@ -119,6 +125,7 @@ extern std::array<LinePlanner, 256> g_planners;
 extern std::array<FastFunction, 256> g_fast_functions;
 extern std::array<FastTest, 256> g_fast_tests;
 extern std::array<FastStep, 256> g_fast_steps;
+extern std::array<uint8_t, 256> g_true_orders;
 }  // namespace detail
 
 inline CommandHandler command_handler(char opcode) {
@@ -132,6 +139,7 @@ inline LinePlanner command_planner(char opcode) {
 inline FastFunction fast_function(uint8_t code) { return detail::g_fast_functions[code]; }
 inline FastTest fast_test(uint8_t code) { return detail::g_fast_tests[code]; }
 inline FastStep fast_step(uint8_t code) { return detail::g_fast_steps[code]; }
+inline uint8_t true_orders(uint8_t code) { return detail::g_true_orders[code]; }
 // Runs every hook registered for `step`, in registration order.
 void run_hooks(RunStep step);
 

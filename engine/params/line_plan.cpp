@@ -33,6 +33,7 @@ bool plan_call(const std::string& line, const LineForm& form, size_t s, PlanCall
   if (!call.fast || !function_handler(code) || !is_pure_function(code)) return false;
   call.test = fast_test(code);
   call.step = fast_step(code);
+  call.true_orders = true_orders(code);
   size_t pos = s + 3;
   for (call.count = 0; call.count < kMaxFastArgs;) {
     // Copied: recording a later segment may move the form's segments.
@@ -127,11 +128,40 @@ bool run_one_param(Level& lv, const LinePlan& plan, const std::string& line) {
   return true;
 }
 
-bool run_condition(Level& lv, const LinePlan& plan, const std::string&) {
+// Apart, so that the numbers' path below needs few registers.
+[[gnu::noinline]] bool run_condition_by_test(Level& lv, const LinePlan& plan) {
   bool truth = false;
   if (!eval_plan_test(plan.param.call, truth)) return false;
   plan.act_on_truth(lv, truth);
   return true;
+}
+
+bool run_condition(Level& lv, const LinePlan& plan, const std::string&) {
+  return run_condition_by_test(lv, plan);
+}
+
+// A comparison of a frame variable with a literal number (either first): when the variable holds
+// a plain decimal too, the numbers are compared here; other values go to the FastTest.
+bool run_number_condition(Level& lv, const LinePlan& plan, const std::string&) {
+  const PlanCall& call = plan.param.call;
+  int64_t value = 0;
+  if (g_nested_calls >= kMaxNestedCalls ||
+      !plain_decimal(current_frame().v[call.vars[0].slot], value, kExactDecimalDigits))
+    return run_condition_by_test(lv, plan);
+  const uint8_t var_arg = call.vars[0].arg;
+  const int64_t literal = call.args[1 - var_arg].number;
+  const int64_t first = var_arg == 0 ? value : literal;
+  const int64_t second = var_arg == 0 ? literal : value;
+  const uint8_t order = first < second ? kTrueIfLess : first > second ? kTrueIfGreater
+                                                                      : kTrueIfEqual;
+  plan.act_on_truth(lv, (call.true_orders & order) != 0);
+  return true;
+}
+
+bool compares_variable_with_number(const PlanCall& call) {
+  if (call.true_orders == 0 || call.count != 2 || call.var_count != 1) return false;
+  const FastArg& literal = call.args[1 - call.vars[0].arg];
+  return literal.digits != 0 && literal.digits <= kExactDecimalDigits;
 }
 
 }  // namespace
@@ -196,7 +226,8 @@ bool plan_condition(const std::string& line, const LineForm& form, LinePlan& pla
   if (!plan_one_param(line, form, plan, act)) return false;
   if (plan.param.is_call && plan.param.call.test) {
     plan.act_on_truth = act_on_truth;
-    plan.run = run_condition;
+    plan.run =
+        compares_variable_with_number(plan.param.call) ? run_number_condition : run_condition;
   }
   return true;
 }

@@ -35,6 +35,7 @@ struct PlanCall {
   FastFunction fast = nullptr;
   FastTest test = nullptr;  // the function's other fast forms (engine/interp/handler_table.h)
   FastStep step = nullptr;
+  uint8_t true_orders = 0;
   uint8_t count = 0;
   // The arguments as the fast function receives them: literal ones complete (their texts view
   // the compiled line, which stays as it is while its plan lives: plans are dropped with the

@@ -199,8 +199,11 @@ class PlanLineGenerator {
         std::string steps;
         for (int i = pick(1, 3); i > 0; --i)
           steps += v + " = " + fn(pick(0, 1) ? "SUCC" : "PRED") + v + ")\n";
-        return steps + cmd("IF") + " " + fn(pick(0, 1) ? "GREATER" : "EQUAL") + v + "," +
-               value() + ")\n%J = " + v + "\n" + cmd("END");
+        static const char* kTests[] = {"GREATER", "LESS", "EQUAL", "UNEQUAL"};
+        const std::string number = value();
+        const std::string args = pick(0, 1) ? v + "," + number : number + "," + v;
+        return steps + cmd("IF") + " " + fn(kTests[pick(0, 3)]) + args + ")\n%J = " + v + "\n" +
+               cmd("END");
       }
       case 1:  // a counted WHILE loop around a planned line
         return "%W = 0\n" + cmd("WHILE") + " " + fn("LESS") + "%W,3)\n%W = " + fn("SUCC") +
