@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "commands/zip/libzip_calls.h"
 #include "commands/zip/zip_format.h"
 #include "commands/zip/zip_reader.h"
 #include "commands/zip/zip_target.h"
@@ -28,17 +29,17 @@ constexpr zip_uint64_t kMaxEntries = 65535;
 constexpr zip_uint8_t kOpsysOsx = 19;
 constexpr zip_uint32_t kDeflateLevel = 6;
 
-std::string open_error(int code) {
+std::string open_error(const LibZipCalls& lz, int code) {
   zip_error_t err;
-  zip_error_init_with_code(&err, code);
-  std::string msg = zip_error_strerror(&err);
-  zip_error_fini(&err);
+  lz.error_init_with_code(&err, code);
+  std::string msg = lz.error_strerror(&err);
+  lz.error_fini(&err);
   return msg;
 }
 
 class Archive {
  public:
-  explicit Archive(const std::string& script_path) {
+  Archive(const LibZipCalls& lz, const std::string& script_path) : m_lz(lz) {
     // Opened as a regular file first, so a FIFO or a device named as the archive never blocks.
     std::string reason;
     const int fd = open_regular_file(zip_os_path(script_path), reason);
@@ -47,39 +48,40 @@ class Archive {
       return;
     }
     int code = 0;
-    m_za = zip_fdopen(fd, 0, &code);
+    m_za = lz.fdopen(fd, 0, &code);
     if (!m_za) {
       ::close(fd);
-      GZIPERROR = open_error(code);
+      GZIPERROR = open_error(lz, code);
     }
   }
   ~Archive() {
-    if (m_za) zip_discard(m_za);
+    if (m_za) m_lz.discard(m_za);
   }
   Archive(const Archive&) = delete;
   Archive& operator=(const Archive&) = delete;
   zip_t* get() const { return m_za; }
 
  private:
+  const LibZipCalls& m_lz;
   zip_t* m_za = nullptr;
 };
 
 // The checks every entry must pass before anything is written; name is libzip's own.
-bool check_entry(zip_t* za, zip_uint64_t index, const std::string& name, zip_stat_t& st) {
+bool check_entry(const LibZipCalls& lz, zip_t* za, zip_uint64_t index, const std::string& name, zip_stat_t& st) {
   if (ZIPUNSAFEPATH(name)) {
     GZIPERROR = "Entree refusee (chemin hors du dossier de destination) : " + name;
     return false;
   }
   zip_uint8_t opsys = 0;
   zip_uint32_t attr = 0;
-  if (zip_file_get_external_attributes(za, index, 0, &opsys, &attr) == 0 &&
+  if (lz.file_get_external_attributes(za, index, 0, &opsys, &attr) == 0 &&
       (opsys == ZIP_OPSYS_UNIX || opsys == kOpsysOsx) && (attr >> 28) == 0xA) {
     GZIPERROR = "Entree refusee (lien symbolique) : " + name;
     return false;
   }
-  zip_stat_init(&st);
-  if (zip_stat_index(za, index, 0, &st) != 0) {
-    GZIPERROR = zip_strerror(za);
+  lz.stat_init(&st);
+  if (lz.stat_index(za, index, 0, &st) != 0) {
+    GZIPERROR = lz.strerror(za);
     return false;
   }
   if (st.size > kMax32 || st.comp_size > kMax32) {
@@ -101,14 +103,14 @@ bool check_entry(zip_t* za, zip_uint64_t index, const std::string& name, zip_sta
   return true;
 }
 
-bool write_entry(zip_t* za, zip_uint64_t index, const std::string& name, const zip_stat_t& st,
+bool write_entry(const LibZipCalls& lz, zip_t* za, zip_uint64_t index, const std::string& name, const zip_stat_t& st,
                  const std::string& folder) {
   ZipTarget target;
   if (!target.open(folder, name)) return false;
   if (target.is_folder()) return true;
-  zip_file_t* zf = zip_fopen_index(za, index, 0);
+  zip_file_t* zf = lz.fopen_index(za, index, 0);
   if (!zf) {
-    GZIPERROR = zip_strerror(za);
+    GZIPERROR = lz.strerror(za);
     return false;
   }
   // Until commit() the entry only exists as a temporary file: a damaged entry, a CRC error or
@@ -118,24 +120,24 @@ bool write_entry(zip_t* za, zip_uint64_t index, const std::string& name, const z
   zip_uint64_t total = 0;
   bool ok = out.ok();
   while (ok) {
-    zip_int64_t n = zip_fread(zf, buf, sizeof buf);
+    zip_int64_t n = lz.fread(zf, buf, sizeof buf);
     if (n < 0) {
-      zip_error_t* err = zip_file_get_error(zf);
-      GZIPERROR = zip_error_code_zip(err) == ZIP_ER_CRC ? "CRC invalide : " + name
+      zip_error_t* err = lz.file_get_error(zf);
+      GZIPERROR = lz.error_code_zip(err) == ZIP_ER_CRC ? "CRC invalide : " + name
                                                          : "Donnees compressees invalides : " + name;
-      zip_fclose(zf);
+      lz.fclose(zf);
       return false;
     }
     if (n == 0) break;
     total += static_cast<zip_uint64_t>(n);
     if (total > st.size) {
       GZIPERROR = "Donnees compressees invalides : " + name;
-      zip_fclose(zf);
+      lz.fclose(zf);
       return false;
     }
     ok = out.write(std::string_view(buf, static_cast<size_t>(n)));
   }
-  zip_fclose(zf);
+  lz.fclose(zf);
   if (ok && total != st.size) {
     GZIPERROR = "Donnees compressees invalides : " + name;
     return false;
@@ -150,11 +152,14 @@ bool write_entry(zip_t* za, zip_uint64_t index, const std::string& name, const z
 }  // namespace
 
 bool zip_plain_list(const std::string& archive, std::vector<std::string>& names) {
-  Archive a(archive);
+  const LibZipCalls* calls = libzip_calls(GZIPERROR);
+  if (!calls) return false;
+  const LibZipCalls& lz = *calls;
+  Archive a(lz, archive);
   if (!a.get()) return false;
-  const zip_int64_t n = zip_get_num_entries(a.get(), 0);
+  const zip_int64_t n = lz.get_num_entries(a.get(), 0);
   for (zip_int64_t i = 0; i < n; ++i) {
-    const char* name = zip_get_name(a.get(), static_cast<zip_uint64_t>(i), 0);
+    const char* name = lz.get_name(a.get(), static_cast<zip_uint64_t>(i), 0);
     names.emplace_back(name ? name : "");
   }
   return true;
@@ -162,16 +167,19 @@ bool zip_plain_list(const std::string& archive, std::vector<std::string>& names)
 
 bool zip_plain_extract(const std::string& archive, const std::string& folder,
                        const std::string& entry) {
-  Archive a(archive);
+  const LibZipCalls* calls = libzip_calls(GZIPERROR);
+  if (!calls) return false;
+  const LibZipCalls& lz = *calls;
+  Archive a(lz, archive);
   if (!a.get()) return false;
   zip_t* za = a.get();
-  const zip_int64_t n = zip_get_num_entries(za, 0);
+  const zip_int64_t n = lz.get_num_entries(za, 0);
   std::vector<zip_uint64_t> chosen;
   if (entry.empty()) {
     for (zip_int64_t i = 0; i < n; ++i) chosen.push_back(static_cast<zip_uint64_t>(i));
   } else {
     for (zip_int64_t i = n - 1; i >= 0; --i) {
-      const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
+      const char* name = lz.get_name(za, static_cast<zip_uint64_t>(i), 0);
       if (name && entry == name) {
         chosen.push_back(static_cast<zip_uint64_t>(i));
         break;
@@ -184,18 +192,18 @@ bool zip_plain_extract(const std::string& archive, const std::string& folder,
   }
   zip_stat_t st;
   for (zip_uint64_t i : chosen) {
-    const char* name = zip_get_name(za, i, 0);
+    const char* name = lz.get_name(za, i, 0);
     if (!name) {
-      GZIPERROR = zip_strerror(za);
+      GZIPERROR = lz.strerror(za);
       return false;
     }
-    if (!check_entry(za, i, name, st)) return false;
+    if (!check_entry(lz, za, i, name, st)) return false;
   }
   for (zip_uint64_t i : chosen) {
-    const std::string name = zip_get_name(za, i, 0);
-    if (!check_entry(za, i, name, st)) return false;
+    const std::string name = lz.get_name(za, i, 0);
+    if (!check_entry(lz, za, i, name, st)) return false;
     if (name.empty()) continue;
-    if (!write_entry(za, i, name, st, folder)) return false;
+    if (!write_entry(lz, za, i, name, st, folder)) return false;
   }
   return true;
 }
@@ -234,28 +242,31 @@ bool zip_write_plain(const TZipHandle& slot, bool& missing) {
     }
     return true;
   }
+  const LibZipCalls* calls = libzip_calls(GZIPERROR);
+  if (!calls) return false;
+  const LibZipCalls& lz = *calls;
   int code = 0;
-  zip_t* za = zip_open(zip_os_path(slot.archive).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  zip_t* za = lz.open(zip_os_path(slot.archive).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (!za) {
-    GZIPERROR = open_error(code);
+    GZIPERROR = open_error(lz, code);
     return false;
   }
   for (const TZipEntry* en : present) {
-    zip_source_t* src = zip_source_file(za, zip_os_path(en->source).c_str(), 0, -1);
+    zip_source_t* src = lz.source_file(za, zip_os_path(en->source).c_str(), 0, -1);
     // Guessing sets the UTF-8 flag on valid non-ASCII UTF-8 names and only on those.
-    const zip_int64_t index = src ? zip_file_add(za, en->name.c_str(), src, ZIP_FL_ENC_GUESS) : -1;
+    const zip_int64_t index = src ? lz.file_add(za, en->name.c_str(), src, ZIP_FL_ENC_GUESS) : -1;
     // libzip's own default is the slowest level; zlib's default matches the AES writer.
-    if (index < 0 || zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+    if (index < 0 || lz.set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
                                               kDeflateLevel) != 0) {
-      if (src && index < 0) zip_source_free(src);
-      GZIPERROR = zip_strerror(za);
-      zip_discard(za);
+      if (src && index < 0) lz.source_free(src);
+      GZIPERROR = lz.strerror(za);
+      lz.discard(za);
       return false;
     }
   }
-  if (zip_close(za) != 0) {
-    GZIPERROR = zip_strerror(za);
-    zip_discard(za);
+  if (lz.close(za) != 0) {
+    GZIPERROR = lz.strerror(za);
+    lz.discard(za);
     return false;
   }
   return true;

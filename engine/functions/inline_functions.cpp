@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/api.h"
+#include "engine/params/number_memo.h"
 #include "engine/run/message_box.h"
 #include "support/case_map.h"
 #include "support/gui/gui_application.h"
@@ -297,17 +298,23 @@ bool fast_succ(std::span<const FastArg> args, std::string& r) {
 bool fast_pred(std::span<const FastArg> args, std::string& r) {
   return args.size() == 1 && step_plain(args[0].text, -1, r);
 }
-// A counter of a loop is stepped where it stands; the canonical test and the step of its last
-// digit are all a pass needs.
+// A counter of a loop is stepped where it stands; when its number is kept beside it, that is
+// stepped too, so the next reading needs no digits.
 template <int64_t Delta>
-bool step_in_place(std::string& text) {
-  if (!is_canonical_decimal(text)) return step_plain(text, Delta, text);
+bool step_in_place(std::string& text, NumberMemo& memo) {
+  const bool held = memo_holds(memo, text) && memo.canonical;
+  if (!held && !is_canonical_decimal(text)) return step_plain(text, Delta, text);
   if (Delta > 0 && text.back() != '9') {
     ++text.back();
   } else if (Delta < 0 && text.back() != '0') {
     --text.back();  // never a leading zero: only "1" has a first digit that is its last
   } else {
     step_canonical(text, Delta);
+    return true;  // the kept number no longer matches the bytes: it no longer counts
+  }
+  if (held) {
+    memo.value += Delta;
+    memo_words(text.data(), text.size(), memo.head, memo.tail);
   }
   return true;
 }

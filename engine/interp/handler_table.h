@@ -56,9 +56,10 @@ using FastFunction = bool (*)(std::span<const FastArg> args, std::string& result
 // conditions of IF, WHILE and UNTIL: it covers what its fast function covers and allocates
 // nothing.
 using FastTest = bool (*)(std::span<const FastArg> args, bool& truth);
-// A fast function of one argument may also work on a variable's own text, for `%V = @F(%V)`:
-// it covers what its fast function covers, and leaves `text` as it was when it does not.
-using FastStep = bool (*)(std::string& text);
+// A fast function of one argument may also work on a frame variable's own text, for
+// `%V = @F(%V)`, with the number kept beside it (engine/params/number_memo.h): it covers what its
+// fast function covers, and leaves `text` as it was when it does not.
+using FastStep = bool (*)(std::string& text, NumberMemo& memo);
 // A comparison @function of two arguments says under which orders of two plain decimals of up
 // to kExactDecimalDigits digits (engine/functions/args.h) it is true, so that a condition
 // comparing a variable with a literal number compares the numbers itself; its FastTest covers

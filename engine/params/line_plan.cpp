@@ -5,6 +5,7 @@
 
 #include "engine/functions/args.h"
 #include "engine/interp/pump_rule.h"
+#include "engine/params/number_memo.h"
 #include "engine/params/scanner.h"
 
 namespace zrn {
@@ -82,7 +83,9 @@ bool run_assignment(Level& lv, const LinePlan& plan, const std::string& line) {
 bool run_step(Level&, const LinePlan& plan, const std::string&) {
   if (g_nested_calls >= kMaxNestedCalls) return false;
   try {
-    return plan.param.call.step(current_frame().v[static_cast<size_t>(plan.number - 1)]);
+    TLocVars& frame = current_frame();
+    const size_t slot = static_cast<size_t>(plan.number - 1);
+    return plan.param.call.step(frame.v[slot], frame.memo[slot]);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -144,9 +147,10 @@ bool run_condition(Level& lv, const LinePlan& plan, const std::string&) {
 // a plain decimal too, the numbers are compared here; other values go to the FastTest.
 bool run_number_condition(Level& lv, const LinePlan& plan, const std::string&) {
   const PlanCall& call = plan.param.call;
+  TLocVars& frame = current_frame();
+  const uint8_t slot = call.vars[0].slot;
   int64_t value = 0;
-  if (g_nested_calls >= kMaxNestedCalls ||
-      !plain_decimal(current_frame().v[call.vars[0].slot], value, kExactDecimalDigits))
+  if (g_nested_calls >= kMaxNestedCalls || !memo_decimal(frame.memo[slot], frame.v[slot], value))
     return run_condition_by_test(lv, plan);
   const uint8_t var_arg = call.vars[0].arg;
   const int64_t literal = call.args[1 - var_arg].number;

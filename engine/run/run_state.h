@@ -63,8 +63,19 @@ constexpr int kFrameSize = 35;   // %1-%9 then %A-%Z
 constexpr int kMaxLevels = 256;
 constexpr int32_t kMaxGlobals = 4096;
 
+// The number a frame variable's text was last read as by a line plan, with the text's bytes
+// (engine/params/number_memo.h). Whoever writes the text leaves it alone: it counts only while
+// the text is byte for byte the one it was taken from, so it can never be stale.
+struct NumberMemo {
+  uint64_t head = 0, tail = 0;  // the text's bytes, in words
+  int64_t value = 0;
+  uint8_t size = 0;             // the text's size; 0: nothing kept
+  bool canonical = false;       // no sign, no leading zero
+};
+
 struct TLocVars {
   std::array<std::string, kFrameSize> v;  // entry k-1 holds variable number k
+  std::array<NumberMemo, kFrameSize> memo;
 };
 extern std::array<std::unique_ptr<TLocVars>, kMaxLevels + 1> LOC_VAR;  // slots 1..256
 extern int32_t LLEVEL;                    // number of the current frame (1 = main level)
