@@ -2,12 +2,11 @@
 // half is byte-swapped on the way in and out.
 #include "crypto/blowfish.h"
 
-#include <nettle/blowfish.h>
-
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
+#include "crypto/nettle_calls.h"
 #include "crypto/secure.h"
 
 namespace zrn {
@@ -33,7 +32,7 @@ std::string BLOWFISHCBC(bool encrypt, std::string_view key, std::string_view iv,
   std::memcpy(key_buf, key.data(), key_len);
   auto cipher = std::make_unique<Context>();
   // Weak keys are reported but still keyed; they are used like any other.
-  blowfish_set_key(&cipher->ctx, key_len, key_buf);
+  nettle_calls().nettle_blowfish_set_key(&cipher->ctx, key_len, key_buf);
   secure_wipe(key_buf, sizeof key_buf);
 
   std::size_t blocks = data.size() / 8;
@@ -47,14 +46,14 @@ std::string BLOWFISHCBC(bool encrypt, std::string_view key, std::string_view iv,
     if (encrypt) {
       for (int i = 0; i < 8; ++i) t[i] = in[i] ^ chain[i];
       swap_halves(t);
-      blowfish_encrypt(&cipher->ctx, 8, t, t);
+      nettle_calls().nettle_blowfish_encrypt(&cipher->ctx, 8, t, t);
       swap_halves(t);
       std::memcpy(chain, t, 8);
       std::memcpy(dst, t, 8);
     } else {
       std::memcpy(t, in, 8);
       swap_halves(t);
-      blowfish_decrypt(&cipher->ctx, 8, t, t);
+      nettle_calls().nettle_blowfish_decrypt(&cipher->ctx, 8, t, t);
       swap_halves(t);
       for (int i = 0; i < 8; ++i) dst[i] = t[i] ^ chain[i];
       std::memcpy(chain, in, 8);

@@ -3,16 +3,11 @@
 // it is released.
 #include "crypto/es256.h"
 
-#include <gmp.h>
-#include <nettle/bignum.h>
-#include <nettle/ecc-curve.h>
-#include <nettle/ecc.h>
-#include <nettle/ecdsa.h>
-
 #include <algorithm>
 #include <cstdint>
 
 #include "crypto/encoding.h"
+#include "crypto/nettle_calls.h"
 #include "crypto/rfc6979.h"
 #include "crypto/secure.h"
 #include "crypto/sha2.h"
@@ -110,43 +105,50 @@ void nonce_callback(void* ctx, std::size_t length, std::uint8_t* dst) {
 
 class Scalar {
  public:
-  explicit Scalar(const ecc_curve* curve) : m_curve(curve) { ecc_scalar_init(&m_s, curve); }
+  explicit Scalar(const ecc_curve* curve) : m_calls(nettle_calls()), m_curve(curve) {
+    m_calls.nettle_ecc_scalar_init(&m_s, curve);
+  }
   ~Scalar() {
-    secure_wipe(m_s.p, static_cast<std::size_t>(ecc_size(m_curve)) * sizeof(mp_limb_t));
-    ecc_scalar_clear(&m_s);
+    const auto limbs = static_cast<std::size_t>(m_calls.nettle_ecc_size(m_curve));
+    secure_wipe(m_s.p, limbs * sizeof(mp_limb_t));
+    m_calls.nettle_ecc_scalar_clear(&m_s);
   }
   bool set(std::string_view key) {
     mpz_t z;
-    mpz_init2(z, 512);
-    nettle_mpz_set_str_256_u(z, key.size(), reinterpret_cast<const std::uint8_t*>(key.data()));
-    const bool ok = ecc_scalar_set(&m_s, z) != 0;
-    mp_limb_t* limbs = mpz_limbs_modify(z, 8);
+    m_calls.gmpz_init2(z, 512);
+    m_calls.nettle_mpz_set_str_256_u(z, key.size(),
+                                     reinterpret_cast<const std::uint8_t*>(key.data()));
+    const bool ok = m_calls.nettle_ecc_scalar_set(&m_s, z) != 0;
+    mp_limb_t* limbs = m_calls.gmpz_limbs_modify(z, 8);
     secure_wipe(limbs, 8 * sizeof(mp_limb_t));
-    mpz_limbs_finish(z, 0);
-    mpz_clear(z);
+    m_calls.gmpz_limbs_finish(z, 0);
+    m_calls.gmpz_clear(z);
     return ok;
   }
   const ecc_scalar* get() const { return &m_s; }
 
  private:
+  const NettleCalls& m_calls;
   const ecc_curve* m_curve;
   ecc_scalar m_s;
 };
 
 std::string sign_with(std::string_view key, std::string_view e) {
-  const ecc_curve* curve = nettle_get_secp_256r1();
+  const NettleCalls& calls = nettle_calls();
+  const ecc_curve* curve = calls.nettle_get_secp_256r1();
   std::string out;
   {
     Scalar scalar(curve);
     if (!scalar.set(key)) return {};
     Rfc6979State nonce(key, e);
     dsa_signature sig;
-    dsa_signature_init(&sig);
-    ecdsa_sign(scalar.get(), &nonce, nonce_callback, e.size(), reinterpret_cast<const std::uint8_t*>(e.data()), &sig);
+    calls.nettle_dsa_signature_init(&sig);
+    calls.nettle_ecdsa_sign(scalar.get(), &nonce, nonce_callback, e.size(),
+                            reinterpret_cast<const std::uint8_t*>(e.data()), &sig);
     out.assign(64, '\0');
-    nettle_mpz_get_str_256(32, reinterpret_cast<std::uint8_t*>(out.data()), sig.r);
-    nettle_mpz_get_str_256(32, reinterpret_cast<std::uint8_t*>(out.data()) + 32, sig.s);
-    dsa_signature_clear(&sig);
+    calls.nettle_mpz_get_str_256(32, reinterpret_cast<std::uint8_t*>(out.data()), sig.r);
+    calls.nettle_mpz_get_str_256(32, reinterpret_cast<std::uint8_t*>(out.data()) + 32, sig.s);
+    calls.nettle_dsa_signature_clear(&sig);
   }
   burn_stack();
   return out;

@@ -1,13 +1,14 @@
 // SHA-1 from the platform library; only HMAC-SHA1, PBKDF2 and the script's hash function use it.
 #pragma once
 
-#include <nettle/sha1.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "crypto/nettle_calls.h"
 
 namespace zrn {
 
@@ -20,14 +21,14 @@ class Sha1 {
   static constexpr size_t kDigestSize = 20;
 
   Sha1() { reset(); }
-  void reset() { sha1_init(&m_ctx); }
+  void reset() { nettle_calls().nettle_sha1_init(&m_ctx); }
   void update(const void* data, size_t size) {
-    sha1_update(&m_ctx, size, static_cast<const uint8_t*>(data));
+    nettle_calls().nettle_sha1_update(&m_ctx, size, static_cast<const uint8_t*>(data));
   }
   void update(std::string_view bytes) { update(bytes.data(), bytes.size()); }
   TSHA1Digest final() {
     TSHA1Digest d;
-    sha1_digest(&m_ctx, d.size(), d.data());
+    nettle_calls().nettle_sha1_digest(&m_ctx, d.size(), d.data());
     return d;
   }
 
