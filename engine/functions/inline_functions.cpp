@@ -298,25 +298,37 @@ bool fast_succ(std::span<const FastArg> args, std::string& r) {
 bool fast_pred(std::span<const FastArg> args, std::string& r) {
   return args.size() == 1 && step_plain(args[0].text, -1, r);
 }
-// A counter of a loop is stepped where it stands; when its number is kept beside it, that is
-// stepped too, so the next reading needs no digits.
+// A counter whose kept number does not hold, or whose step carries: stepped as SUCC or PRED
+// steps it, and its number kept afresh.
 template <int64_t Delta>
-bool step_in_place(std::string& text, NumberMemo& memo) {
-  const bool held = memo_holds(memo, text) && memo.canonical;
-  if (!held && !is_canonical_decimal(text)) return step_plain(text, Delta, text);
+[[gnu::noinline]] bool step_and_keep(std::string& text, NumberMemo& memo) {
+  if (!is_canonical_decimal(text)) return step_plain(text, Delta, text);
   if (Delta > 0 && text.back() != '9') {
     ++text.back();
   } else if (Delta < 0 && text.back() != '0') {
     --text.back();  // never a leading zero: only "1" has a first digit that is its last
   } else {
     step_canonical(text, Delta);
-    return true;  // the kept number no longer matches the bytes: it no longer counts
   }
-  if (held) {
-    memo.value += Delta;
-    memo_words(text.data(), text.size(), memo.head, memo.tail);
-  }
+  int64_t value = 0;
+  read_and_keep_decimal(memo, text, value);
   return true;
+}
+
+// A counter of a loop is stepped where it stands, and so is the number kept beside it: the next
+// reading needs no digits.
+template <int64_t Delta>
+bool step_in_place(std::string& text, NumberMemo& memo) {
+  if (memo_holds(memo, text) && memo.canonical) {
+    char& last = text.back();
+    if (Delta > 0 ? last != '9' : last != '0') {
+      last = static_cast<char>(last + Delta);
+      memo.value += Delta;
+      memo_words(text.data(), text.size(), memo.head, memo.tail);
+      return true;
+    }
+  }
+  return step_and_keep<Delta>(text, memo);
 }
 
 void fn_trim(Level& lv, std::string& r) { r = trim_text(GETARG(lv)); }

@@ -121,9 +121,9 @@ enum class LineState { kFresh, kPumped, kExecuted };
   };
   for (;;) {
     // The first line, or one whose pump is due: TERM or RESET may be set after it.
-    if (plan->pumps_always || countdown == 0) {
-      g_pump_countdown = countdown;
-      if (plan->pumps_always) PUMPMESSAGES(); else PUMPIFDUE();
+    if (countdown == 0) {
+      g_pump_countdown = 0;
+      PUMPIFDUE();
       countdown = g_pump_countdown;
       plans = known_plans(script);
       // What the user interface did meanwhile may have started a trace or left an error.
@@ -134,13 +134,13 @@ enum class LineState { kFresh, kPumped, kExecuted };
     if (!plan->run(lv, *plan, lines[lv.line])) return leave(LineState::kPumped);
     int32_t next = lv.line + 1;
     if (ERRNO != 0 || next >= count || TERM || RESET) return leave(LineState::kExecuted);
-    // Then lines with no pump before them, until one is due.
+    // Then lines with no pump before them, until one is due. Each leaves ERRLINE as it is.
+    ERRLINE = 0;
     for (;;) {
-      ERRLINE = 0;
       lv.line = next;
       plan = plans[next];
       if (!plan) return leave(LineState::kFresh);
-      if (plan->pumps_always || countdown == 0) break;
+      if (countdown == 0) break;
       --countdown;
       if (!plan->run(lv, *plan, lines[next])) return leave(LineState::kPumped);
       next = lv.line + 1;

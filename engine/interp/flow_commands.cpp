@@ -216,18 +216,26 @@ void jump(Level& lv, bool gosub) {
 
 void cmd_goto(Level& lv) { jump(lv, false); }
 
-// A GOTO to a literal label that is found; the rest (the alternative label, error 12) goes the
-// general way.
-bool run_goto(Level& lv, const LinePlan& plan, const std::string& line) {
-  const uint64_t generation = label_generation();
-  if (plan.label_generation != generation) {
-    plan.label_line = FINDLABEL(
-        std::string_view(line).substr(plan.literal_at, plan.literal_end - plan.literal_at));
-    plan.label_generation = generation;
-  }
+inline bool jump_to_found_label(Level& lv, const LinePlan& plan) {
   if (plan.label_line < 0 || plan.label_line >= kNoLabel) return false;
   lv.line = plan.label_line;
   return true;
+}
+
+// The plan's label looked up again, after the label index changed.
+[[gnu::noinline]] bool find_label_and_jump(Level& lv, const LinePlan& plan,
+                                           const std::string& line) {
+  plan.label_line = FINDLABEL(
+      std::string_view(line).substr(plan.literal_at, plan.literal_end - plan.literal_at));
+  plan.label_generation = label_generation();
+  return jump_to_found_label(lv, plan);
+}
+
+// A GOTO to a literal label that is found; the rest (the alternative label, error 12) goes the
+// general way.
+bool run_goto(Level& lv, const LinePlan& plan, const std::string& line) {
+  if (plan.label_generation != label_generation()) return find_label_and_jump(lv, plan, line);
+  return jump_to_found_label(lv, plan);
 }
 
 bool plan_goto(const std::string& line, const LineForm& form, LinePlan& plan) {

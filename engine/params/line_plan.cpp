@@ -237,6 +237,7 @@ bool plan_condition(const std::string& line, const LineForm& form, LinePlan& pla
 }
 
 std::unique_ptr<LinePlan> make_line_plan(const std::string& line, const LineForm& form) {
+  if (pumps_always(line)) return nullptr;
   auto plan = std::make_unique<LinePlan>();
   bool made = false;
   if (line.size() >= 2 && line[0] == '_') {
@@ -247,11 +248,7 @@ std::unique_ptr<LinePlan> make_line_plan(const std::string& line, const LineForm
   } else if (!line.empty() && line[0] == '%') {
     made = plan_assignment(line, form, *plan);
   }
-  if (made) {
-    plan->pumps_always = pumps_always(line);
-  } else {
-    plan.reset();
-  }
+  if (!made) plan.reset();
   return plan;
 }
 

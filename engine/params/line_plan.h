@@ -59,7 +59,6 @@ struct LinePlan {
   // A run sets neither TRACE nor TERM nor RESET: the interpreter looks at them only after pumps.
   using Run = bool (*)(Level& lv, const LinePlan& plan, const std::string& line);
   Run run = nullptr;
-  bool pumps_always = false;  // the line's pump before it runs (engine/interp/pump_rule.h)
   PlanParam param;  // the value of an assignment, a command's (next) parameter
   // What the runner needs besides: an assignment's variable number (1-35 a frame entry, 36 on a
   // global) and whether its value may be written straight into it (no literal run or variable
@@ -76,7 +75,9 @@ struct LinePlan {
 };
 
 // The plan of a compiled line, or nullptr when no fast path covers its shape (made by the
-// command's planner, or here for assignments).
+// command's planner, or here for assignments). Lines that pump before every run (engine/interp/
+// pump_rule.h) get none: the pump costs more than a plan saves, and planned lines are only ever
+// preceded by the pump that is due every 2 ms.
 std::unique_ptr<LinePlan> make_line_plan(const std::string& line, const LineForm& form);
 
 // ---- for planners ---------------------------------------------------------------------------

@@ -50,16 +50,20 @@ inline void memo_keep(NumberMemo& memo, const std::string& text, int64_t value) 
   memo.canonical = text[0] != '-' && (text[0] != '0' || n == 1);
 }
 
+// memo_decimal when the memo does not hold: apart, so that the path of a held number stays short.
+[[gnu::noinline]] inline bool read_and_keep_decimal(NumberMemo& memo, const std::string& text,
+                                                    int64_t& value) {
+  if (!plain_decimal(text, value, kExactDecimalDigits)) return false;
+  memo_keep(memo, text, value);
+  return true;
+}
+
 // The plain decimal (of up to kExactDecimalDigits digits) a frame variable reads as, from its
 // memo when that holds, else read and kept; false when the text is no such decimal.
 [[gnu::always_inline]] inline bool memo_decimal(NumberMemo& memo, const std::string& text,
                                                 int64_t& value) {
-  if (memo_holds(memo, text)) {
-    value = memo.value;
-    return true;
-  }
-  if (!plain_decimal(text, value, kExactDecimalDigits)) return false;
-  memo_keep(memo, text, value);
+  if (!memo_holds(memo, text)) return read_and_keep_decimal(memo, text, value);
+  value = memo.value;
   return true;
 }
 

@@ -337,6 +337,37 @@ TEST(LinePlans, SameOutcomeAsThePlainScanners) {
   set_line_forms_enabled(true);
 }
 
+// A number kept beside a counter counts only while the counter's text is the one it was taken
+// from: whatever else writes the variable (a planned assignment of other parts, the general
+// path, SHIFT moving the frame's entries, PARSE) is seen by the next comparison, also when the
+// new text has the counter's size.
+TEST(LinePlans, KeptNumbersFollowEveryWriter) {
+  struct Case {
+    const char* writer;  // puts "19" into %1 behind the planned step
+  };
+  const Case cases[] = {
+      {"%1 = 1%C"},                       // a planned assignment of a literal and a variable
+      {"%1 = @UPPER(19)"},                // the general path
+      {"%2 = 19\nSHIFT"},                // the entries move down the frame
+      {"%Y = 19|x\nPARSE \"%1;%X\",%Y"},  // a command writing variables
+  };
+  for (const Case& c : cases) {
+    const std::string script = std::string("%C = 9\n%N = 0\n%D = 0\n%1 = 10\n:L\n") +
+                               "%1 = @SUCC(%1)\nIF @LESS(%1,15)\n%N = @SUCC(%N)\nEND\n" + c.writer +
+                               "\nIF @LESS(%1,15)\n%N = @SUCC(%N)\nEND\n%1 = 10\n" +
+                               "%D = @SUCC(%D)\nIF @LESS(%D,50)\nGOTO L\nEND\n";
+    std::string n, one;
+    const RunResult r = run_with_groups(script, {}, {}, [&](RunResult&) {
+      n = current_frame().v[22];  // %N
+      one = current_frame().v[0];
+    });
+    EXPECT_EQ(r.errno_value, 0) << c.writer;
+    // Each pass: "11" is below 15, the "19" written behind the plan is not.
+    EXPECT_EQ(n, "50") << c.writer;
+    EXPECT_EQ(one, "10") << c.writer;
+  }
+}
+
 // A STOP that arrives through the user interface (here a pump that sets RESET, as an event
 // handler would) ends a loop of planned lines right after the line the pump ran before, as it
 // ends the general path.
