@@ -319,16 +319,17 @@ template <int64_t Delta>
 // reading needs no digits.
 template <int64_t Delta>
 bool step_in_place(std::string& text, NumberMemo& memo) {
-  if (memo_holds(memo, text) && memo.canonical) {
-    char& last = text.back();
-    if (Delta > 0 ? last != '9' : last != '0') {
-      last = static_cast<char>(last + Delta);
-      memo.value += Delta;
-      memo_words(text.data(), text.size(), memo.head, memo.tail);
-      return true;
-    }
+  if (!memo_holds(memo, text) || !memo.canonical) return step_and_keep<Delta>(text, memo);
+  char& last = text.back();
+  if (Delta > 0 ? last != '9' : last != '0') {
+    last = static_cast<char>(last + Delta);
+    memo.value += Delta;
+    memo_step_last_byte(memo, text.size(), static_cast<int>(Delta));
+  } else {
+    step_canonical(text, Delta);  // a carry or a borrow
+    memo_keep(memo, text, memo.value + Delta);
   }
-  return step_and_keep<Delta>(text, memo);
+  return true;
 }
 
 void fn_trim(Level& lv, std::string& r) { r = trim_text(GETARG(lv)); }

@@ -31,6 +31,24 @@ namespace zrn {
   }
 }
 
+// The kept words after the text's last byte moved by `delta` (no carry: the byte stays a digit),
+// worked out rather than read back: reading the text right after writing its byte would wait for
+// the write to reach memory.
+inline void memo_step_last_byte(NumberMemo& memo, size_t n, int delta) {
+  const auto moved = [delta](unsigned byte) {
+    return static_cast<uint64_t>(static_cast<int64_t>(delta)) << (8 * byte);
+  };
+  if (n >= 8) {
+    memo.tail += moved(7);
+    if (n == 8) memo.head += moved(7);
+  } else if (n >= 4) {
+    memo.tail = (memo.tail + moved(3)) & 0xFFFFFFFFu;
+    if (n == 4) memo.head = (memo.head + moved(3)) & 0xFFFFFFFFu;
+  } else {
+    memo.head += moved(static_cast<unsigned>(n - 1));
+  }
+}
+
 // Whether `memo` holds the number of `text` as it stands.
 [[gnu::always_inline]] inline bool memo_holds(const NumberMemo& memo, const std::string& text) {
   const size_t n = text.size();
