@@ -37,6 +37,15 @@ void dynlib_close(void* lib) {
   if (lib != nullptr) ::dlclose(lib);
 }
 
+void* dynlib_open_telling(const std::string& file, std::string& failure) {
+  void* lib = dynlib_open(file);
+  if (!lib) {
+    failure = dynlib_error();
+    if (failure.empty()) failure = file;
+  }
+  return lib;
+}
+
 std::string dynlib_error() {
   const char* e = ::dlerror();
   return e != nullptr ? std::string(e) : std::string();

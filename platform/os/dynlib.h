@@ -23,4 +23,16 @@ void dynlib_close(void* lib);
 // The loader's message for the last failure, "" when none.
 std::string dynlib_error();
 
+// dynlib_open, with the reason of a failure in `failure` (the loader's message, else the name).
+void* dynlib_open_telling(const std::string& file, std::string& failure);
+
+// For filling a table of a library's functions in one pass: `out` := the function `name` of
+// `lib`, unless `failure` already tells of an earlier miss; a miss is told there.
+template <typename Function>
+void dynlib_function(void* lib, const char* name, Function& out, std::string& failure) {
+  if (!failure.empty()) return;
+  out = reinterpret_cast<Function>(dynlib_symbol(lib, name));
+  if (!out) failure = std::string(name) + " not found";
+}
+
 }  // namespace zrn::os
