@@ -53,8 +53,7 @@ struct FastArg {
 };
 using FastFunction = bool (*)(std::span<const FastArg> args, std::string& result);
 // A fast function whose result is a truth value ("1" or "") may also give it as a bool, for the
-// conditions of IF, WHILE and UNTIL: it covers what its fast function covers and allocates
-// nothing.
+// conditions of IF, WHILE and UNTIL: it covers what its fast function covers.
 using FastTest = bool (*)(std::span<const FastArg> args, bool& truth);
 // A fast function of one argument may also work on a frame variable's own text, for
 // `%V = @F(%V)`, with the number kept beside it (engine/params/number_memo.h): it covers what its
