@@ -319,14 +319,14 @@ void cmd_list(Level& lv) {
 
 // LIST ADD to an internal list named by a plain number, with an item of literal runs and frame
 // variables or one fast call: what cmd_list and sub_add do for it, without reading the line.
-bool run_list_add(Level& lv, const LinePlan& plan, const std::string& line) {
+bool run_list_add(Level& lv, const LinePlan& plan) {
   const ListHandle h{plan.number, true};
   if (!list_of(h)) return false;  // error 4: the general path reports it
   // Reading the list number leaves INVALIDVALUE false, and OK is set before the item is read;
   // should the item not be covered, the general path sets both the same way again.
   INVALIDVALUE = false;
   OK = true;
-  if (!eval_plan_param(plan.param, line, lv.scratch)) return false;
+  if (!eval_plan_param(plan.param, *plan.line, lv.scratch)) return false;
   LISTADD(h, lv.scratch, true);
   return true;
 }

@@ -111,7 +111,6 @@ enum class LineState { kFresh, kPumped, kExecuted };
   if (!plans) return LineState::kFresh;
   const LinePlan* plan = plans[lv.line];
   if (!plan) return LineState::kFresh;
-  const std::string* const lines = script.data();
   // The pump countdown is kept here between pumps (no plan pumps): stores to the global would
   // make the compiler reload everything else after each one.
   unsigned countdown = g_pump_countdown;
@@ -131,7 +130,7 @@ enum class LineState { kFresh, kPumped, kExecuted };
     } else {
       --countdown;
     }
-    if (!plan->run(lv, *plan, lines[lv.line])) return leave(LineState::kPumped);
+    if (!plan->run(lv, *plan)) return leave(LineState::kPumped);
     int32_t next = lv.line + 1;
     if (ERRNO != 0 || next >= count || TERM || RESET) return leave(LineState::kExecuted);
     // Then lines with no pump before them, until one is due. Each leaves ERRLINE as it is.
@@ -142,7 +141,7 @@ enum class LineState { kFresh, kPumped, kExecuted };
       if (!plan) return leave(LineState::kFresh);
       if (countdown == 0) break;
       --countdown;
-      if (!plan->run(lv, *plan, lines[next])) return leave(LineState::kPumped);
+      if (!plan->run(lv, *plan)) return leave(LineState::kPumped);
       next = lv.line + 1;
       if (ERRNO != 0 || next >= count) return leave(LineState::kExecuted);
     }
@@ -205,7 +204,7 @@ std::string EXECUTESCRIPT(const TScript& script, int32_t& line) {
         if (state == LineState::kFresh && form && !TRACE && ERRNO == 0 &&
             src.size() == form->size())
           plan = line_plan(lv.line, *form, src);
-        if (!plan || !plan->run(lv, *plan, src)) {
+        if (!plan || !plan->run(lv, *plan)) {
           lv.text.assign(src);
           lv.pos = 0;
           lv.form = form;

@@ -223,18 +223,17 @@ inline bool jump_to_found_label(Level& lv, const LinePlan& plan) {
 }
 
 // The plan's label looked up again, after the label index changed.
-[[gnu::noinline]] bool find_label_and_jump(Level& lv, const LinePlan& plan,
-                                           const std::string& line) {
+[[gnu::noinline]] bool find_label_and_jump(Level& lv, const LinePlan& plan) {
   plan.label_line = FINDLABEL(
-      std::string_view(line).substr(plan.literal_at, plan.literal_end - plan.literal_at));
+      std::string_view(*plan.line).substr(plan.literal_at, plan.literal_end - plan.literal_at));
   plan.label_generation = label_generation();
   return jump_to_found_label(lv, plan);
 }
 
 // A GOTO to a literal label that is found; the rest (the alternative label, error 12) goes the
 // general way.
-bool run_goto(Level& lv, const LinePlan& plan, const std::string& line) {
-  if (plan.label_generation != label_generation()) return find_label_and_jump(lv, plan, line);
+bool run_goto(Level& lv, const LinePlan& plan) {
+  if (plan.label_generation != label_generation()) return find_label_and_jump(lv, plan);
   return jump_to_found_label(lv, plan);
 }
 

@@ -64,7 +64,8 @@ bool plan_call(const std::string& line, const LineForm& form, size_t s, PlanCall
   return false;
 }
 
-bool run_assignment(Level& lv, const LinePlan& plan, const std::string& line) {
+bool run_assignment(Level& lv, const LinePlan& plan) {
+  const std::string& line = *plan.line;
   std::string* target = nullptr;
   if (plan.number <= kFrameSize) {
     target = &current_frame().v[static_cast<size_t>(plan.number - 1)];
@@ -80,7 +81,7 @@ bool run_assignment(Level& lv, const LinePlan& plan, const std::string& line) {
 }
 
 // `%V = @F(%V)` with a FastStep: the frame variable's text worked on where it stands.
-bool run_step(Level&, const LinePlan& plan, const std::string&) {
+bool run_step(Level&, const LinePlan& plan) {
   if (g_nested_calls >= kMaxNestedCalls) return false;
   try {
     TLocVars& frame = current_frame();
@@ -125,8 +126,8 @@ bool plan_assignment(const std::string& line, const LineForm& form, LinePlan& pl
   return true;
 }
 
-bool run_one_param(Level& lv, const LinePlan& plan, const std::string& line) {
-  if (!eval_plan_param(plan.param, line, lv.scratch)) return false;
+bool run_one_param(Level& lv, const LinePlan& plan) {
+  if (!eval_plan_param(plan.param, *plan.line, lv.scratch)) return false;
   plan.act(lv, lv.scratch);
   return true;
 }
@@ -139,13 +140,13 @@ bool run_one_param(Level& lv, const LinePlan& plan, const std::string& line) {
   return true;
 }
 
-bool run_condition(Level& lv, const LinePlan& plan, const std::string&) {
+bool run_condition(Level& lv, const LinePlan& plan) {
   return run_condition_by_test(lv, plan);
 }
 
 // A comparison of a frame variable with a literal number (either first): when the variable holds
 // a plain decimal too, the numbers are compared here; other values go to the FastTest.
-bool run_number_condition(Level& lv, const LinePlan& plan, const std::string&) {
+bool run_number_condition(Level& lv, const LinePlan& plan) {
   const PlanCall& call = plan.param.call;
   TLocVars& frame = current_frame();
   const uint8_t slot = call.vars[0].slot;
@@ -248,7 +249,11 @@ std::unique_ptr<LinePlan> make_line_plan(const std::string& line, const LineForm
   } else if (!line.empty() && line[0] == '%') {
     made = plan_assignment(line, form, *plan);
   }
-  if (!made) plan.reset();
+  if (made) {
+    plan->line = &line;
+  } else {
+    plan.reset();
+  }
   return plan;
 }
 

@@ -57,8 +57,10 @@ struct PlanParam {
 
 struct LinePlan {
   // A run sets neither TRACE nor TERM nor RESET: the interpreter looks at them only after pumps.
-  using Run = bool (*)(Level& lv, const LinePlan& plan, const std::string& line);
+  using Run = bool (*)(Level& lv, const LinePlan& plan);
   Run run = nullptr;
+  // The compiled line the plan was made from: literal runs and labels are read from it.
+  const std::string* line = nullptr;
   PlanParam param;  // the value of an assignment, a command's (next) parameter
   // What the runner needs besides: an assignment's variable number (1-35 a frame entry, 36 on a
   // global) and whether its value may be written straight into it (no literal run or variable
