@@ -4,7 +4,8 @@
 // users write loops; also at the top level of a script file and fed on standard input) and in
 // bash, and the loop in-process without start-up. Start-up alone: a script that only exits
 // against tclsh exiting at once. Process benchmarks report wall time per run and the peak
-// resident set (peak_kib); the ratios against tclsh are printed at the end.
+// resident set (peak_kib); the ratios against tclsh are printed at the end, and the alternating
+// benchmark gives the ratio of the best runs of the two loops timed in turn (time_ratio).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -84,11 +86,32 @@ void report(benchmark::State& state, const std::vector<std::string>& argv) {
 
 void BM_Runtime(benchmark::State& state) { report(state, {packed_app()}); }
 
-void BM_TclshProc(benchmark::State& state) {
-  report(state, {"/usr/bin/tclsh8.6",
-                 tcl_file("proc.tcl", "proc main {} {\n  set i 0\n  while {$i < 1000000} {incr i}\n"
-                                      "}\nmain\n")});
+
+const std::vector<std::string>& tclsh_proc_command() {
+  static const std::vector<std::string> command = {
+      "/usr/bin/tclsh8.6",
+      tcl_file("proc.tcl", "proc main {} {\n  set i 0\n  while {$i < 1000000} {incr i}\n}\nmain\n")};
+  return command;
 }
+
+// The two processes in turn, run for run: on a shared machine benchmarks run one after the other
+// can meet different loads. The ratio of the two bests.
+void BM_AlternatingLoop(benchmark::State& state) {
+  double best_ours = 0, best_peer = 0;
+  for (auto _ : state) {
+    const Outcome ours = run({packed_app()});
+    const Outcome peer = run(tclsh_proc_command());
+    if (ours.status != 0 || peer.status != 0) state.SkipWithError("a loop failed");
+    best_ours = best_ours > 0 ? std::min(best_ours, ours.seconds) : ours.seconds;
+    best_peer = best_peer > 0 ? std::min(best_peer, peer.seconds) : peer.seconds;
+    state.SetIterationTime(ours.seconds + peer.seconds);
+  }
+  state.counters["ours_ms"] = best_ours * 1e3;
+  state.counters["tclsh_proc_ms"] = best_peer * 1e3;
+  state.counters["time_ratio"] = best_peer > 0 ? best_ours / best_peer : 0;
+}
+
+void BM_TclshProc(benchmark::State& state) { report(state, tclsh_proc_command()); }
 
 void BM_StartupRuntime(benchmark::State& state) {
   static const std::string app = pack("exit", "EXIT\n");
@@ -141,6 +164,7 @@ BENCHMARK(BM_Tclsh)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_TclshStdin)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bash)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InProcess)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlternatingLoop)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupRuntime)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupTclsh)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 ZRN_BENCH_MAIN_WITH_RATIOS({"BM_Runtime", "BM_TclshProc"},
