@@ -87,7 +87,7 @@ void evaluate_if(Level& lv) { if_value(lv, GETPARAM(lv)); }
 
 void cmd_if(Level& lv) { evaluate_if(lv); }
 bool plan_if(const std::string& line, const LineForm& form, LinePlan& plan) {
-  return plan_condition(line, form, plan, if_value, if_truth);
+  return plan_condition<if_truth>(line, form, plan, if_value);
 }
 
 void cmd_elsif(Level& lv) {
@@ -137,7 +137,7 @@ void cmd_until(Level& lv) {
 }
 // A plan reads its parameter before the depth test, which is the same: it has no effects.
 bool plan_until(const std::string& line, const LineForm& form, LinePlan& plan) {
-  return plan_condition(line, form, plan, until_value, until_truth);
+  return plan_condition<until_truth>(line, form, plan, until_value);
 }
 
 void while_truth(Level& lv, bool truth) {
@@ -165,7 +165,7 @@ void while_value(Level& lv, const std::string& value) { while_truth(lv, is_true(
 
 void cmd_while(Level& lv) { while_value(lv, GETPARAM(lv)); }
 bool plan_while(const std::string& line, const LineForm& form, LinePlan& plan) {
-  return plan_condition(line, form, plan, while_value, while_truth);
+  return plan_condition<while_truth>(line, form, plan, while_value);
 }
 
 void cmd_wend(Level& lv) {

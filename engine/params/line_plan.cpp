@@ -5,7 +5,6 @@
 
 #include "engine/functions/args.h"
 #include "engine/interp/pump_rule.h"
-#include "engine/params/number_memo.h"
 #include "engine/params/scanner.h"
 
 namespace zrn {
@@ -132,36 +131,7 @@ bool run_one_param(Level& lv, const LinePlan& plan) {
   return true;
 }
 
-// Apart, so that the numbers' path below needs few registers.
-[[gnu::noinline]] bool run_condition_by_test(Level& lv, const LinePlan& plan) {
-  bool truth = false;
-  if (!eval_plan_test(plan.param.call, truth)) return false;
-  plan.act_on_truth(lv, truth);
-  return true;
-}
-
-bool run_condition(Level& lv, const LinePlan& plan) {
-  return run_condition_by_test(lv, plan);
-}
-
-// A comparison of a frame variable with a literal number (either first): when the variable holds
-// a plain decimal too, the numbers are compared here; other values go to the FastTest.
-bool run_number_condition(Level& lv, const LinePlan& plan) {
-  const PlanCall& call = plan.param.call;
-  TLocVars& frame = current_frame();
-  const uint8_t slot = call.vars[0].slot;
-  int64_t value = 0;
-  if (g_nested_calls >= kMaxNestedCalls || !memo_decimal(frame.memo[slot], frame.v[slot], value))
-    return run_condition_by_test(lv, plan);
-  const uint8_t var_arg = call.vars[0].arg;
-  const int64_t literal = call.args[1 - var_arg].number;
-  const int64_t first = var_arg == 0 ? value : literal;
-  const int64_t second = var_arg == 0 ? literal : value;
-  const uint8_t order = first < second ? kTrueIfLess : first > second ? kTrueIfGreater
-                                                                      : kTrueIfEqual;
-  plan.act_on_truth(lv, (call.true_orders & order) != 0);
-  return true;
-}
+bool run_condition(Level& lv, const LinePlan& plan) { return run_condition_by_test(lv, plan); }
 
 bool compares_variable_with_number(const PlanCall& call) {
   if (call.true_orders == 0 || call.count != 2 || call.var_count != 1) return false;
@@ -225,14 +195,21 @@ bool plan_one_param(const std::string& line, const LineForm& form, LinePlan& pla
   return true;
 }
 
-bool plan_condition(const std::string& line, const LineForm& form, LinePlan& plan,
-                    void (*act)(Level& lv, const std::string& value),
-                    void (*act_on_truth)(Level& lv, bool truth)) {
+// Apart from the runners, so that their common paths need few registers.
+[[gnu::noinline]] bool run_condition_by_test(Level& lv, const LinePlan& plan) {
+  bool truth = false;
+  if (!eval_plan_test(plan.param.call, truth)) return false;
+  plan.act_on_truth(lv, truth);
+  return true;
+}
+
+bool plan_condition_for(const std::string& line, const LineForm& form, LinePlan& plan,
+                        void (*act)(Level& lv, const std::string& value), TruthAct act_on_truth,
+                        LinePlan::Run number_condition) {
   if (!plan_one_param(line, form, plan, act)) return false;
   if (plan.param.is_call && plan.param.call.test) {
     plan.act_on_truth = act_on_truth;
-    plan.run =
-        compares_variable_with_number(plan.param.call) ? run_number_condition : run_condition;
+    plan.run = compares_variable_with_number(plan.param.call) ? number_condition : run_condition;
   }
   return true;
 }

@@ -18,6 +18,7 @@
 
 #include "engine/interp/handler_table.h"
 #include "engine/params/line_form.h"
+#include "engine/params/number_memo.h"
 
 namespace zrn {
 
@@ -93,12 +94,13 @@ bool plan_literal(const std::string& line, const LineForm& form, size_t pos, uin
 // A command that reads one parameter and then works on its value alone: `act` runs on it.
 bool plan_one_param(const std::string& line, const LineForm& form, LinePlan& plan,
                     void (*act)(Level& lv, const std::string& value));
-// The same for a condition: when its value is a call with a FastTest, `act_on_truth` runs on
-// the truth value; `act` on the text otherwise. act(lv, v) must be act_on_truth(lv, is_true(v)),
-// where a truth value's text is "1" or "".
+// The same for a condition: when its value is a call with a FastTest, `Act` runs on the truth
+// value; `act` on the text otherwise. act(lv, v) must be Act(lv, is_true(v)), where a truth
+// value's text is "1" or "".
+using TruthAct = void (*)(Level& lv, bool truth);
+template <TruthAct Act>
 bool plan_condition(const std::string& line, const LineForm& form, LinePlan& plan,
-                    void (*act)(Level& lv, const std::string& value),
-                    void (*act_on_truth)(Level& lv, bool truth));
+                    void (*act)(Level& lv, const std::string& value));
 
 // ---- for runners ----------------------------------------------------------------------------
 inline std::string_view step_text(const ScanStep& step, const std::string& line,
@@ -143,6 +145,42 @@ inline bool eval_plan_test(const PlanCall& call, bool& truth) {
 
 inline bool eval_plan_param(const PlanParam& p, const std::string& line, std::string& out) {
   return p.is_call ? eval_plan_call(p.call, out) : eval_plan_steps(p.steps, line, out);
+}
+
+// ---- conditions ---------------------------------------------------------------------------
+// A condition by its call's FastTest, then `plan.act_on_truth`.
+bool run_condition_by_test(Level& lv, const LinePlan& plan);
+
+// A comparison of a frame variable with a literal number (either first): when the variable holds
+// a plain decimal too, the numbers are compared here, and the condition's act runs inline (one
+// runner per act); other values go to the FastTest.
+template <TruthAct Act>
+bool run_number_condition(Level& lv, const LinePlan& plan) {
+  const PlanCall& call = plan.param.call;
+  TLocVars& frame = current_frame();
+  const uint8_t slot = call.vars[0].slot;
+  int64_t value = 0;
+  if (g_nested_calls >= kMaxNestedCalls || !memo_decimal(frame.memo[slot], frame.v[slot], value))
+    return run_condition_by_test(lv, plan);
+  const uint8_t var_arg = call.vars[0].arg;
+  const int64_t literal = call.args[1 - var_arg].number;
+  const int64_t first = var_arg == 0 ? value : literal;
+  const int64_t second = var_arg == 0 ? literal : value;
+  const uint8_t order = first < second ? kTrueIfLess : first > second ? kTrueIfGreater
+                                                                      : kTrueIfEqual;
+  Act(lv, (call.true_orders & order) != 0);
+  return true;
+}
+
+// plan_condition's work, with the runner of number comparisons for its act.
+bool plan_condition_for(const std::string& line, const LineForm& form, LinePlan& plan,
+                        void (*act)(Level& lv, const std::string& value), TruthAct act_on_truth,
+                        LinePlan::Run number_condition);
+
+template <TruthAct Act>
+bool plan_condition(const std::string& line, const LineForm& form, LinePlan& plan,
+                    void (*act)(Level& lv, const std::string& value)) {
+  return plan_condition_for(line, form, plan, act, Act, run_number_condition<Act>);
 }
 
 }  // namespace zrn
