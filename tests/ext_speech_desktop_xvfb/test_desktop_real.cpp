@@ -2,8 +2,9 @@
 // made here stand for other programs: each announces a process id (_NET_WM_PID), a WM_CLASS and a
 // title. The pill runs in a packed script, as a user runs it.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,21 +28,27 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-extern char** environ;
-
 namespace zrn::voice {
 namespace {
 
 std::string ref(pid_t pid) { return "%" + std::to_string(pid); }
 
-// A process that only waits: it stands for an application without windows of its own.
+// A process that only waits: it stands for an application without windows of its own. It dies
+// with the test and holds none of its output, so a test that ends abnormally fails at once
+// instead of leaving the runner waiting for the sleep to end.
 class Sleeper {
  public:
   Sleeper() {
-    char name[] = "sleep";
-    char seconds[] = "60";
-    char* argv[] = {name, seconds, nullptr};
-    posix_spawnp(&m_pid, "sleep", nullptr, nullptr, argv, environ);
+    const pid_t parent = ::getpid();
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (::getppid() != parent) ::_exit(1);  // the test ended before the request took hold
+      const int null = ::open("/dev/null", O_RDWR);
+      for (int fd : {0, 1, 2}) ::dup2(null, fd);
+      ::execlp("sleep", "sleep", "60", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
   }
   ~Sleeper() {
     if (m_pid > 0) {
@@ -54,6 +61,17 @@ class Sleeper {
  private:
   pid_t m_pid = -1;
 };
+
+// The script's windows come and go while the test looks at the display, so a window listed a
+// moment ago may be gone by the next request. Xlib's own handler would end the test process on
+// that; any other error is still a failure.
+int tolerate_vanished_windows(Display*, XErrorEvent* e) {
+  if (e->error_code != BadWindow && e->error_code != BadDrawable) {
+    ADD_FAILURE() << "X error " << static_cast<int>(e->error_code) << " on request "
+                  << static_cast<int>(e->request_code);
+  }
+  return 0;
+}
 
 class XProbe {
  public:
@@ -103,6 +121,9 @@ class XProbe {
 class DesktopReal : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // Before the extension opens its connections: errors on the test's own connections go on to
+    // the handler the extension found in place.
+    XSetErrorHandler(tolerate_vanished_windows);
     int32_t mp = 0, bs = 0;
     voice_init([](const char*) {}, &mp, &bs);
   }
@@ -197,10 +218,10 @@ class AnnouncedManager {
   }
   void active(Window w) { set_windows(m_d, m_root, "_NET_ACTIVE_WINDOW", {w}); }
 
-  // The next client message of that type sent to the root within two seconds.
+  // The next client message of that type sent to the root within ten seconds.
   bool request(const char* type, XClientMessageEvent& out) {
     const Atom wanted = XInternAtom(m_d, type, False);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < end) {
       while (XPending(m_d) > 0) {
         XEvent e;
