@@ -28,6 +28,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include "tests/ext_speech_xvfb/x_connection.h"
+
 namespace zrn::voice {
 namespace {
 
@@ -61,17 +63,6 @@ class Sleeper {
  private:
   pid_t m_pid = -1;
 };
-
-// The script's windows come and go while the test looks at the display, so a window listed a
-// moment ago may be gone by the next request. Xlib's own handler would end the test process on
-// that; any other error is still a failure.
-int tolerate_vanished_windows(Display*, XErrorEvent* e) {
-  if (e->error_code != BadWindow && e->error_code != BadDrawable) {
-    ADD_FAILURE() << "X error " << static_cast<int>(e->error_code) << " on request "
-                  << static_cast<int>(e->request_code);
-  }
-  return 0;
-}
 
 class XProbe {
  public:
@@ -123,7 +114,7 @@ class DesktopReal : public ::testing::Test {
   static void SetUpTestSuite() {
     // Before the extension opens its connections: errors on the test's own connections go on to
     // the handler the extension found in place.
-    XSetErrorHandler(tolerate_vanished_windows);
+    XSetErrorHandler(zrn::test::tolerate_vanished_windows);
     int32_t mp = 0, bs = 0;
     voice_init([](const char*) {}, &mp, &bs);
   }

@@ -125,6 +125,8 @@ struct Dictation {
 class DictationFlow : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The script's windows come and go while the pill is looked for.
+    XSetErrorHandler(zrn::test::tolerate_vanished_windows);
     if (display() == nullptr || ::access("/usr/bin/xdotool", X_OK) != 0)
       GTEST_SKIP() << "needs the Xvfb fixture and xdotool (tools/deps/ui-tests.txt)";
     ASSERT_TRUE(m_window.ok());
