@@ -7,7 +7,7 @@
 // some time after it was sent, and then use it for the keys that follow. So every character of a
 // batch gets its own keycode, all lent before the first key, and a lent keycode changes again
 // (put back, or lent to another character) only once applications have had a settling pause
-// since it was lent to read the map.
+// since it was lent to read the map, counted from when the keys typed with it left the server.
 #include "ext-speech/keys/key_sender.h"
 
 #include <X11/Xlib.h>
@@ -36,6 +36,9 @@ constexpr auto kEventPause = std::chrono::microseconds(400);
 // Time given to applications to read the map after a keycode was lent, before it changes again:
 // an application busy for a frame or two still reads the map while the keycode is lent.
 constexpr auto kSettlePause = std::chrono::milliseconds(50);
+// How long the keys of a batch may stay held back by the server before the map is put back all
+// the same.
+constexpr auto kMostDeliveryWait = std::chrono::milliseconds(1500);
 constexpr uint32_t kReplacementCharacter = 0xFFFD;
 
 struct Poster {
@@ -250,9 +253,13 @@ class LentKeys {
     m_changed = false;
   }
 
+  // The pause runs from when the keys typed so far left the server, not from when they were
+  // posted: the server holds keys back while the keyboard is frozen (the trigger's grab, until the
+  // watcher answers), and a map put back before they arrive changes what they type.
   void settle_after(Clock::time_point lent_at) {
     XSync(m_display, False);
-    std::this_thread::sleep_until(lent_at + kSettlePause);
+    const auto taken = wait_posted_keys_taken(kMostDeliveryWait);
+    std::this_thread::sleep_until(std::max(lent_at, taken.value_or(lent_at)) + kSettlePause);
   }
 
   Display* m_display;

@@ -133,6 +133,8 @@ void Watcher::read_devices() {
     if (std::strstr(info[i].name, "XTEST") != nullptr) m_test_devices.insert(info[i].deviceid);
   }
   if (info != nullptr) XIFreeDeviceInfo(info);
+  // Posted keys are told apart by their device: without it none would ever be taken back.
+  set_echo_watched(!m_test_devices.empty());
 }
 
 // The held modifiers as of the event being handled (the server's key map may have moved on).

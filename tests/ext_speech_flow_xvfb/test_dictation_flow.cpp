@@ -227,6 +227,14 @@ std::vector<unsigned long> correction_keys() {
   return keys;
 }
 
+std::string describe(const std::vector<ReceivedKey>& keys) {
+  std::string out;
+  for (const ReceivedKey& k : keys) {
+    out += (k.press ? "+" : "-") + std::to_string(k.keycode) + ":" + std::to_string(k.keysym) + " ";
+  }
+  return out;
+}
+
 size_t first_press_of(const std::vector<ReceivedKey>& keys, unsigned long keysym) {
   for (size_t i = 0; i < keys.size(); ++i) {
     if (keys[i].press && keys[i].keysym == keysym) return i;
@@ -244,7 +252,7 @@ TEST_F(DictationFlow, LiveTextThenCorrectionInPlace) {
   EXPECT_EQ(d.run.out,
             "VOICEREADY\r\nVOICEREC\r\nVOICEBUSY\r\nVOICEDONE\r\n"
             "bonjour, \xC3\xA0 tous et merci.|1|1|1\r\n");
-  EXPECT_EQ(edited_text(d.keys), kFinal);
+  EXPECT_EQ(edited_text(d.keys), kFinal) << describe(d.keys);
   const size_t correction = first_press_of(d.keys, XK_Left);
   EXPECT_EQ(edited_text({d.keys.begin(), d.keys.begin() + correction}), U"bonjour, a tous et");
   EXPECT_EQ(pressed(d.keys, correction), correction_keys());
