@@ -24,21 +24,12 @@
 #include "tests/ext_speech/wav_builder.h"
 #include "tests/ext_speech_typing_xvfb/key_log_window.h"
 #include "tests/ext_speech_xvfb/x_connection.h"
+#include "tests/ext_speech_xvfb/xdotool.h"
 
 namespace zrn::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-const char* display() { return std::getenv("DISPLAY"); }
-
-void xdotool(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {"/usr/bin/xdotool"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  const ProcessResult r =
-      run_process(argv, {{"DISPLAY", display()}, {"PATH", "/usr/bin:/bin"}}, "/", {}, 10000ms);
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-}
 
 // The passes agree two by two on a growing sentence; the final recognition hears it whole, with
 // the accent the passes missed. The comma travels through the script's parameters as it is.

@@ -17,20 +17,14 @@
 #include "ext-speech/keys/own_window.h"
 #include "ext-speech/voice_state.h"
 #include "tests/ext_speech_xvfb/x_connection.h"
+#include "tests/ext_speech_xvfb/xdotool.h"
 #include "tests/scripts/harness/script_harness.h"
 
 namespace zrn::voice {
 namespace {
 
 using namespace std::chrono_literals;
-
-void xdotool(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {"/usr/bin/xdotool"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  const test::ProcessResult r = test::run_process(
-      argv, {{"DISPLAY", std::getenv("DISPLAY")}, {"PATH", "/usr/bin:/bin"}}, "/", {}, 10000ms);
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-}
+using test::xdotool;
 
 int64_t click_stamp() {
   std::lock_guard<std::recursive_mutex> lock(STATELOCK());

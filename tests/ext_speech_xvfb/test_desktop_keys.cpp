@@ -20,22 +20,13 @@
 #include "tests/ext_speech/speech_case.h"
 #include "tests/ext_speech/wav_builder.h"
 #include "tests/ext_speech_xvfb/x_connection.h"
+#include "tests/ext_speech_xvfb/xdotool.h"
 
 namespace zrn::test {
 namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 using namespace std::chrono_literals;
-
-const char* display() { return std::getenv("DISPLAY"); }
-
-void xdotool(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {"/usr/bin/xdotool"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  const ProcessResult r =
-      run_process(argv, {{"DISPLAY", display()}, {"PATH", "/usr/bin:/bin"}}, "/", {}, 10000ms);
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-}
 
 // A focused window that logs "+keysym" and "-keysym" for each key press and release it gets.
 class KeyLogger {
