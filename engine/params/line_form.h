@@ -113,21 +113,15 @@ inline const LineForm* line_form(const TScript& script, int32_t line) {
 void clear_line_forms();
 
 // The plan of line `line`, whose form `form` was just looked up (line_form), made on first use
-// and remembered for known_plan.
+// and remembered for known_plans.
 inline const LinePlan* line_plan(int32_t line, const LineForm& form, const std::string& src) {
   const LinePlan* plan = form.plan(src);
   (*detail::g_forms_plans)[static_cast<size_t>(line)] = plan;
   return plan;
 }
-// The plan of line `line` of `script` when line_plan has made it (nullptr otherwise, or when the
-// line has none).
-inline const LinePlan* known_plan(const TScript& script, int32_t line) {
-  return &script == detail::g_forms_script ? (*detail::g_forms_plans)[static_cast<size_t>(line)]
-                                           : nullptr;
-}
-
-// The plans of the lines of `script` as known_plan gives them, by line (nullptr when `script`
-// is not the one whose forms are kept). Valid until a line of another script gets its form.
+// The plans of the lines of `script` by line, each once line_plan has made it (nullptr before,
+// or when the line has none); nullptr when `script` is not the one whose forms are kept. Valid
+// until a line of another script gets its form.
 inline const LinePlan* const* known_plans(const TScript& script) {
   return &script == detail::g_forms_script ? detail::g_forms_plans->data() : nullptr;
 }
